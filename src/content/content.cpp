@@ -1,0 +1,7 @@
+#include "content/content.h"
+
+namespace orv {
+
+void RegisterContent() { RegisterDemoScene(); }
+
+}  // namespace orv

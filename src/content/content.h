@@ -1,0 +1,8 @@
+#pragma once
+// Registers every scene, template and named operation of the game.
+namespace orv {
+
+void RegisterContent();
+void RegisterDemoScene();
+
+}  // namespace orv

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/graphic.h"
+
+namespace orv {
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+enum class FontStyle { Normal, Bold };
+
+class Text : public Graphic {
+ public:
+  std::string text;  // UTF-8
+  int fontSize = 28;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = true;
+  bool bestFit = false;  // shrink to fit the rectangle
+  int minFontSize = 10;
+  float lineSpacing = 1;
+  Text() { raycastTarget = false; }
+};
+
+}  // namespace orv
