@@ -2,11 +2,12 @@
 #include <memory>
 
 #include "platform/ui/graphic.h"
-#include "platform/ui/sprite.h"
+#include "platform/core/rect.h"
 
 namespace orv {
 
-class Texture2D;
+class Texture;
+class Sprite;
 
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -29,7 +30,7 @@ class Image : public Graphic {
 // Shows a whole texture (a render texture's picture, say) with a UV rectangle.
 class RawImage : public Graphic {
  public:
-  std::shared_ptr<Texture2D> texture;
+  std::shared_ptr<Texture> texture;
   Rect uvRect{0, 0, 1, 1};
 };
 

@@ -3,19 +3,10 @@
 // units (y up, origin at the canvas's bottom-left corner).
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/rect.h"
 
 namespace orv {
 
-struct Rect {
-  float x = 0, y = 0, width = 0, height = 0;
-  Vector2 min() const { return {x, y}; }
-  Vector2 max() const { return {x + width, y + height}; }
-  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  bool Contains(Vector2 p) const {
-    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
-  }
-  bool operator==(const Rect&) const = default;
-};
 
 class RectTransform : public Component {
  public:

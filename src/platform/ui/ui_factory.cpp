@@ -1,6 +1,7 @@
 #include "platform/ui/ui_factory.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/rect_transform.h"
 
 namespace orv {
 
