@@ -195,7 +195,6 @@ void Engine::RunFrame(double unscaledDt) {
   st.deltaTime = static_cast<float>(unscaledDt * st.timeScale);
   st.unscaledTime += unscaledDt;
 
-  Input::NewFrame();
   ForSystems([](FrameSystem* s) { s->PollInput(); });
   EventSystem::Process();
 
@@ -237,6 +236,9 @@ void Engine::RunFrame(double unscaledDt) {
   SceneManager::ProcessPendingLoads();
   CompactLists();
   PlayerPrefs::FlushIfDirty();
+  // Input injected before the next frame (by tests, or backends between
+  // frames) must survive until that frame has seen it.
+  Input::NewFrame();
 }
 
 void Engine::Reset() {

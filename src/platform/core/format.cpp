@@ -1,5 +1,6 @@
 #include "platform/core/format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -93,42 +94,39 @@ std::string Format::Fixed(double v, int decimals) {
   return s;
 }
 
-std::string Format::General(float v) {
+std::string Format::General(double v, int digits, const std::string& decimalSeparator) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   if (v == 0) return "0";
-  // Shortest round-trip representation, then the general format's layout:
-  // fixed notation for exponents -5..14, else "E+XX" / "E-XX".
+  digits = std::clamp(digits, 1, 17);
+  // Round to `digits` significant digits, then lay out like the general
+  // format: fixed for exponents -5 < e < digits, else "E+XX" / "E-XX".
   char buf[64];
-  for (int prec = 1; prec <= 9; ++prec) {
-    std::snprintf(buf, sizeof buf, "%.*e", prec - 1, static_cast<double>(v));
-    if (std::strtof(buf, nullptr) == v) break;
-  }
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
   std::string sci = buf;
   size_t e = sci.find('e');
   int exp = std::atoi(sci.c_str() + e + 1);
   std::string mant = sci.substr(0, e);
   bool neg = mant[0] == '-';
   if (neg) mant.erase(0, 1);
-  std::string digits;
+  std::string d;
   for (char c : mant)
-    if (c != '.') digits += c;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    if (c != '.') d += c;
+  while (d.size() > 1 && d.back() == '0') d.pop_back();
   std::string out;
-  if (exp >= -5 && exp < 15) {
+  if (exp > -5 && exp < digits) {
     if (exp >= 0) {
-      std::string ip = digits.substr(0, std::min(digits.size(), static_cast<size_t>(exp + 1)));
-      while (static_cast<int>(ip.size()) < exp + 1) ip += '0';
-      std::string fp = digits.size() > static_cast<size_t>(exp + 1)
-                           ? digits.substr(static_cast<size_t>(exp + 1))
-                           : "";
-      out = fp.empty() ? ip : ip + "." + fp;
+      size_t intLen = static_cast<size_t>(exp + 1);
+      std::string ip = d.substr(0, std::min(d.size(), intLen));
+      while (ip.size() < intLen) ip += '0';
+      std::string fp = d.size() > intLen ? d.substr(intLen) : "";
+      out = fp.empty() ? ip : ip + decimalSeparator + fp;
     } else {
-      out = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+      out = "0" + decimalSeparator + std::string(static_cast<size_t>(-exp - 1), '0') + d;
     }
   } else {
-    out = digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    out = d.substr(0, 1);
+    if (d.size() > 1) out += decimalSeparator + d.substr(1);
     char eb[16];
     std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
     out += eb;

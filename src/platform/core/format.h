@@ -28,9 +28,10 @@ class Format {
   static std::string F0(double v);
   // "F<n>" with the locale's decimal separator.
   static std::string Fixed(double v, int decimals);
-  // General format, invariant culture: shortest text that reads back as the
-  // same float ("0.5", "12", "-3.25", "1E-05").
-  static std::string General(float v);
+  // General format: at most `digits` significant digits, no trailing zeros,
+  // the exponent form below 0.0001 and from 10^digits up ("0.5", "359.5",
+  // "1E-05"), with the given decimal separator (no grouping).
+  static std::string General(double v, int digits = 7, const std::string& decimalSeparator = ".");
   // "x{0}"
   static std::string Times(int v) { return "x" + std::to_string(v); }
   // "{0}/{1}"
