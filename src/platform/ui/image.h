@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui_types.h"
 #include "platform/core/rect.h"
 
 namespace orv {
@@ -9,8 +10,6 @@ namespace orv {
 class Texture;
 class Sprite;
 
-enum class ImageType { Simple, Sliced, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
  public:

@@ -2,20 +2,10 @@
 #include <string>
 
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui_types.h"
 
 namespace orv {
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 enum class FontStyle { Normal, Bold };
 
 class Text : public Graphic {

@@ -1,0 +1,64 @@
+// orvane-server: the room server as a program of its own.
+//   orvane-server [--port N] [--region CODE] [--app-id ID] [--bind ADDRESS]
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "platform/core/debug.h"
+#include "server/room_server.h"
+
+namespace {
+
+orv::server::RoomServer* gServer = nullptr;
+
+extern "C" void OnSignal(int) {
+  if (gServer) gServer->Stop();
+}
+
+int Usage(const char* why) {
+  std::cerr << "orvane-server: " << why << "\n"
+            << "usage: orvane-server [--port N] [--region CODE] [--app-id ID] [--bind ADDRESS]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  orv::server::ServerConfig config;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return Usage("room server for online play");
+    if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
+    std::string value = argv[++i];
+    if (arg == "--port") {
+      char* end = nullptr;
+      long port = std::strtol(value.c_str(), &end, 10);
+      if (*end != '\0' || port < 0 || port > 65535) return Usage("--port takes 0..65535");
+      config.port = static_cast<uint16_t>(port);
+    } else if (arg == "--region") {
+      if (value.empty() || value.size() > 16) return Usage("--region takes a short code");
+      config.region = value;
+    } else if (arg == "--app-id") {
+      config.appId = value;
+    } else if (arg == "--bind") {
+      config.bindAddress = value;
+    } else {
+      return Usage(("unknown option " + arg).c_str());
+    }
+  }
+  orv::server::RoomServer server;
+  if (!server.Start(config)) return 1;
+  gServer = &server;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  orv::Debug::Log("server: ready (Ctrl+C stops)");
+  server.Run();
+  orv::server::ServerStats s = server.stats();
+  orv::Debug::Log("server: stopped after " + std::to_string(s.received) + " messages in, " +
+                  std::to_string(s.relayed) + " out, " + std::to_string(s.malformed) +
+                  " malformed dropped");
+  gServer = nullptr;
+  return 0;
+}

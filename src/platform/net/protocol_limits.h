@@ -1,0 +1,42 @@
+#pragma once
+// Sizes and quotas shared by the room server and the client. The server
+// enforces them; the client stays inside them so it is never refused.
+#include <cstddef>
+#include <cstdint>
+
+namespace orv::net {
+
+// Bumped whenever a message layout changes; a mismatch is refused at hello.
+inline constexpr uint16_t kProtocolVersion = 1;
+
+inline constexpr size_t kMaxMessageBytes = 64 * 1024;
+inline constexpr size_t kMaxNameBytes = 64;           // room, lobby, nickname, method
+inline constexpr size_t kMaxIdBytes = 128;            // app id, game version, user id
+inline constexpr size_t kMaxStringBytes = 32 * 1024;  // one string value
+inline constexpr size_t kMaxArrayItems = 256;
+inline constexpr size_t kMaxValueDepth = 4;
+inline constexpr size_t kMaxPropertyKeys = 64;
+inline constexpr size_t kMaxPropertiesBytes = 48 * 1024;  // one player's or room's table
+inline constexpr size_t kMaxStreamBytes = 1024;
+inline constexpr size_t kMaxRoomsListed = 2000;
+inline constexpr uint8_t kMaxPlayersPerRoom = 32;
+
+// Room-cached events and instantiated objects: quotas per room.
+inline constexpr size_t kMaxCachedEventsPerRoom = 512;
+inline constexpr size_t kMaxViewsPerRoom = 256;
+
+// View numbers below this belong to objects of the scene itself (shared by
+// everybody); instantiated objects get numbers from here on.
+inline constexpr int32_t kFirstInstantiatedView = 1000;
+
+// The lobby-visible key that marks a locked room. Lobby members and room
+// members only ever see a placeholder under it, never the password.
+inline constexpr const char* kLockKey = "p";
+inline constexpr const char* kLockedPlaceholder = "*";
+
+// ENet channels.
+inline constexpr uint8_t kReliableChannel = 0;
+inline constexpr uint8_t kStreamChannel = 1;
+inline constexpr uint8_t kChannelCount = 2;
+
+}  // namespace orv::net

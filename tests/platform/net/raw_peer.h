@@ -1,0 +1,84 @@
+#pragma once
+// A bare ENet connection to the server that sends whatever bytes a test
+// wants: forged, truncated or random messages, as a hostile client would.
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/messages.h"
+
+namespace orv::net::test {
+
+class RawPeer {
+ public:
+  explicit RawPeer(uint16_t port) {
+    enet_initialize();
+    host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    ENetAddress addr{};
+    enet_address_set_host_ip(&addr, "127.0.0.1");
+    addr.port = port;
+    peer_ = enet_host_connect(host_, &addr, kChannelCount, 0);
+    Pump(2000, [this] { return connected_; });
+  }
+  ~RawPeer() {
+    if (peer_ && connected_) enet_peer_disconnect_now(peer_, 0);
+    enet_host_flush(host_);
+    enet_host_destroy(host_);
+  }
+
+  bool connected() const { return connected_; }
+
+  void SendBytes(const std::vector<uint8_t>& bytes, uint8_t channel = kReliableChannel) {
+    uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
+    enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), flags));
+    enet_host_flush(host_);
+  }
+
+  template <class M>
+  void Send(const M& m, uint8_t channel = kReliableChannel) {
+    std::vector<uint8_t> bytes;
+    Encode(m, bytes);
+    SendBytes(bytes, channel);
+  }
+
+  // Services until done() or the time is up; received packets are kept.
+  template <class F>
+  bool Pump(int ms, F done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+      ENetEvent ev;
+      while (enet_host_service(host_, &ev, 1) > 0) {
+        if (ev.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
+        if (ev.type == ENET_EVENT_TYPE_DISCONNECT) connected_ = false;
+        if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+          received.emplace_back(ev.packet->data, ev.packet->data + ev.packet->dataLength);
+          enet_packet_destroy(ev.packet);
+        }
+      }
+      if (done()) return true;
+    } while (std::chrono::steady_clock::now() < end);
+    return done();
+  }
+  void Pump(int ms) {
+    Pump(ms, [] { return false; });
+  }
+
+  bool Got(MessageId id) const {
+    for (const auto& p : received)
+      if (!p.empty() && p[0] == static_cast<uint8_t>(id)) return true;
+    return false;
+  }
+
+  std::vector<std::vector<uint8_t>> received;
+
+ private:
+  ENetHost* host_ = nullptr;
+  ENetPeer* peer_ = nullptr;
+  bool connected_ = false;
+};
+
+}  // namespace orv::net::test
