@@ -15,6 +15,9 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/render/window.h"
+#include "platform/scene_render/render_system.h"
+#include "platform/scene_render/window_system.h"
 #include "platform/ui/canvas.h"
 
 using namespace orv;
@@ -60,6 +63,21 @@ int main(int argc, char** argv) {
                                       std::chrono::steady_clock::now().time_since_epoch().count()));
   Screen::SetSize(opt.width, opt.height);
 
+  // A window unless headless; without a display the game says so and runs
+  // headless, so scripts and screenshots still work.
+  std::unique_ptr<WindowSystem> window;
+  if (!opt.headless) {
+    window = WindowSystem::Create(opt.width, opt.height, &error);
+    if (!window) {
+      Debug::LogError("cannot open a window (" + error + "); running headless");
+      opt.headless = true;
+      Application::hooks().headless = true;
+    }
+  }
+  if (window) Engine::AddSystem(window.get());
+  RenderSystem renderSystem(window ? &window->window() : nullptr,
+                            /*drawEveryFrame=*/window != nullptr);
+
   RegisterContent();
 
   int first = 0;
@@ -83,6 +101,7 @@ int main(int argc, char** argv) {
     Engine::AddSystem(&runner);
   }
 
+  Engine::AddSystem(&renderSystem);
   SceneManager::LoadScene(first);
   SceneManager::ProcessPendingLoads();
 
@@ -119,6 +138,8 @@ int main(int argc, char** argv) {
   int code = runner.failureCode() ? runner.failureCode() : Application::exitCode();
   PlayerPrefs::FlushIfDirty();
   Engine::RemoveSystem(&runner);
+  Engine::RemoveSystem(&renderSystem);
+  if (window) Engine::RemoveSystem(window.get());
   Engine::Reset();
   return code;
 }

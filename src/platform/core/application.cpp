@@ -15,6 +15,7 @@ struct AppState {
   int exitCode = 0;
   Application::Hooks hooks;
   CallbackList<> lowMemory;
+  std::vector<std::function<void(bool)>> focusHandlers;
   std::vector<std::function<void()>> unloadHandlers;
 };
 AppState& A() {
@@ -88,6 +89,11 @@ int Application::exitCode() { return A().exitCode; }
 
 CallbackList<>& Application::lowMemory() { return A().lowMemory; }
 Application::Hooks& Application::hooks() { return A().hooks; }
+std::vector<std::function<void(bool)>>& Application::focusHandlers() { return A().focusHandlers; }
+void Application::NotifyFocus(bool focused) {
+  auto handlers = A().focusHandlers;
+  for (auto& h : handlers) h(focused);
+}
 
 void Resources::UnloadUnusedAssets() {
   auto handlers = A().unloadHandlers;

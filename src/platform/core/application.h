@@ -33,6 +33,10 @@ class Application {
 
   // Raised on the main thread when the device is low on memory.
   static CallbackList<>& lowMemory();
+  // Called with false when the window loses focus and true when it regains it
+  // (audio pauses meanwhile).
+  static std::vector<std::function<void(bool)>>& focusHandlers();
+  static void NotifyFocus(bool focused);
 
   // Device hooks (set by the window backend; tests override them).
   struct Hooks {
