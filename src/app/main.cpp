@@ -15,6 +15,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/net/network_service.h"
 #include "platform/render/window.h"
 #include "platform/scene_render/render_system.h"
 #include "platform/scene_render/window_system.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
                                 : static_cast<unsigned long long>(
                                       std::chrono::steady_clock::now().time_since_epoch().count()));
   Screen::SetSize(opt.width, opt.height);
+  NetworkService::SetServerAddress(opt.server);
 
   // A window unless headless; without a display the game says so and runs
   // headless, so scripts and screenshots still work.
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
   Engine::RemoveSystem(&runner);
   Engine::RemoveSystem(&renderSystem);
   if (window) Engine::RemoveSystem(window.get());
+  NetworkService::Shutdown();
   Engine::Reset();
   return code;
 }
