@@ -1,6 +1,8 @@
 // The game binary: parses flags, sets up the data folder, preferences and
 // backends, loads the first scene and runs the frame loop.
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -25,6 +27,11 @@ using namespace orv;
 
 namespace {
 
+// Ctrl+C or a terminate request ends the run through the normal exit path,
+// so dumps and preferences are still written.
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
 bool IsNumber(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -47,6 +54,8 @@ int main(int argc, char** argv) {
     return Automation::kExitBadInput;
   }
   Options opt = *parsed;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
   if (opt.help) {
     std::fputs(Usage(), stdout);
     return 0;
@@ -122,7 +131,7 @@ int main(int argc, char** argv) {
       last = now;
     }
     Engine::RunFrame(dt);
-    if (Application::quitRequested()) break;
+    if (Application::quitRequested() || g_stop) break;
     if (hasScript && frames < 0 && runner.finished()) break;
     if (!opt.headless && fixedDt <= 0 && Time::targetFrameRate() > 0) {
       auto budget = std::chrono::duration<double>(1.0 / Time::targetFrameRate());

@@ -10,7 +10,9 @@ namespace orv {
 namespace {
 struct InputState {
   std::vector<Touch> touches;
-  std::vector<int> endedIds;  // touches to drop at the next frame
+  // Touches released in the frame they began: the release is seen a frame
+  // later, so a quick tap still reaches the UI as a press and a release.
+  std::vector<std::pair<int, bool>> pendingUp;
   std::array<bool, static_cast<size_t>(KeyCode::Count)> held{}, down{}, up{};
   std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
   Vector2 mouse{}, mouseDelta{};
@@ -112,6 +114,10 @@ void Input::NewFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  for (auto [id, canceled] : s.pendingUp)
+    for (auto& t : s.touches)
+      if (t.fingerId == id) t.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+  s.pendingUp.clear();
   s.down.fill(false);
   s.up.fill(false);
   s.mouseDown.fill(false);
@@ -153,8 +159,13 @@ void Input::PointerMove(int id, Vector2 px) {
 
 void Input::PointerUp(int id, bool canceled) {
   auto& s = S();
-  for (auto& t : s.touches)
-    if (t.fingerId == id) t.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+  for (auto& t : s.touches) {
+    if (t.fingerId != id) continue;
+    if (t.phase == TouchPhase::Began)
+      s.pendingUp.push_back({id, canceled});
+    else
+      t.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+  }
   if (id == 0) {
     s.mouseHeld[0] = false;
     s.mouseUp[0] = true;

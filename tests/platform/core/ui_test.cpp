@@ -111,6 +111,20 @@ TEST_F(UI, SliderFollowsTheDragAndScrollContentStaysInside) {
   EXPECT_FLOAT_EQ(content->anchoredPosition.y, 400);  // 600 - 200 of slack
 }
 
+TEST_F(UI, ATapPressedAndReleasedWithinOneFrameStillClicks) {
+  int clicks = 0;
+  Button* b =
+      UIFactory::CreateButton(canvas->gameObject(), "B", "x", {0.5f, 0.5f}, {0, 0}, {200, 100});
+  b->onClick.AddListener([&] { ++clicks; });
+  Input::PointerDown(0, {640, 360});
+  Input::PointerUp(0);
+  Frames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);  // seen as ended only now
+  EXPECT_EQ(clicks, 0);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UI, CanvasScalesTheReferenceResolutionToTheWindow) {
   Screen::SetSize(2560, 1440);
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
