@@ -2,6 +2,9 @@
 
 namespace orv {
 
-void RegisterContent() { RegisterDemoScene(); }
+void RegisterContent() {
+  RegisterDemoScene();
+  RegisterTestGroundScene();
+}
 
 }  // namespace orv

@@ -4,5 +4,6 @@ namespace orv {
 
 void RegisterContent();
 void RegisterDemoScene();
+void RegisterTestGroundScene();
 
 }  // namespace orv

@@ -255,6 +255,7 @@ void Engine::Reset() {
   auto systems = st.systems;
   st = EngineState{};
   st.systems = systems;  // systems are owned by their creators
+  for (FrameSystem* s : systems) s->OnEngineReset();
 }
 
 }  // namespace orv

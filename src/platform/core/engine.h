@@ -46,7 +46,8 @@ class FrameSystem {
   virtual void PostLateUpdate() {}     // e.g. audio listener, interpolation
   virtual void Render() {}
   virtual void EndOfFrame() {}
-  virtual void OnSceneUnloading(Scene* s) {}
+  // Engine::Reset ran: every object is gone; drop what refers to them.
+  virtual void OnEngineReset() {}
 };
 
 class Engine {

@@ -64,9 +64,11 @@ class Ref {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }  // NOLINT
-  bool operator==(std::nullptr_t) const { return get() == nullptr; }
-  bool operator==(const Ref& o) const { return get() == o.get(); }
-  bool operator==(const T* o) const { return get() == o; }
+  // Hidden friends, so comparisons with raw pointers are not ambiguous with
+  // the conversion to T*.
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
  private:
   T* ptr_ = nullptr;

@@ -1,0 +1,65 @@
+// "TestGround": a large flat field with a few cones and crates and the
+// player's car at the origin, for trying the car and for scripted drives.
+#include <nlohmann/json.hpp>
+
+#include "content/content.h"
+#include "platform/automation/automation.h"
+#include "platform/car/car_controller.h"
+#include "platform/car/car_scene_manager.h"
+#include "platform/car/car_template.h"
+#include "platform/core/scene.h"
+#include "platform/scene_physics/box_collider.h"
+#include "platform/scene_physics/rigidbody.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kTestGroundIndex = 6;
+
+void Prop(const char* name, const char* tag, Vector3 at, Vector3 size, float mass) {
+  GameObject* go = GameObject::Create(name);
+  go->tag = tag;
+  go->transform().SetPosition(at);
+  go->AddComponent<BoxCollider>()->size = size;
+  go->AddComponent<Rigidbody>()->SetMass(mass);
+}
+
+void BuildTestGround(SceneBuild& build) {
+  build.Step([] {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->tag = "Ground";
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {2000, 1, 2000};
+
+    // Off to the sides, clear of a straight run from the start.
+    for (int i = 0; i < 5; ++i)
+      Prop("Cone", "Cone", {6, 0.35f, 10.0f + 6.0f * i}, {0.4f, 0.7f, 0.4f}, 3);
+    for (int i = 0; i < 3; ++i) Prop("Crate", "Crate", {-7, 0.5f, 12.0f + 8.0f * i}, {1, 1, 1}, 40);
+  });
+  build.Step([] {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform().SetPosition({0, 3, -6});
+    CarSceneManager::SetActivePlayerCamera(camera);
+    CarSceneManager::SetActiveMainCamera(camera);
+    CarSceneManager::SpawnPlayerVehicle(Template::Find(kPlayerCarTemplate), {0, 0.5f, 0}, {});
+  });
+}
+
+nlohmann::json CarDump() {
+  CarController* car = CarSceneManager::activePlayerVehicle();
+  if (!car) return nullptr;
+  Vector3 p = car->transform().position();
+  return {{"speed", car->speed}, {"position", {p.x, p.y, p.z}}, {"driftAngle", car->driftAngle}};
+}
+
+}  // namespace
+
+void RegisterTestGroundScene() {
+  RegisterCarTemplates();
+  SceneManager::Register(kTestGroundIndex, "TestGround", BuildTestGround);
+  Automation::SetDumpSection("car", CarDump);
+}
+
+}  // namespace orv
