@@ -1,8 +1,11 @@
 #include "content/content.h"
 
+#include "ads/ads_manager.h"
+
 namespace orv {
 
 void RegisterContent() {
+  AdsManager::RegisterOperations();
   RegisterDemoScene();
   RegisterTestGroundScene();
 }

@@ -1,5 +1,6 @@
 #include "content/demo_scene.h"
 
+#include "ads/ads_manager.h"
 #include "content/content.h"
 #include "core/rotate.h"
 #include "platform/core/ops.h"
@@ -54,6 +55,7 @@ void BuildDemo(SceneBuild& build) {
     cube->AddComponent<Rotate>();
   });
   build.Step([] {
+    AdsManager::CreateWithBridge();
     Canvas* canvas = UIFactory::CreateCanvas("Canvas");
     GameObject* root = canvas->gameObject();
     Image* panel = UIFactory::CreateImage(root, "Panel", {1, 0}, {-320, 200}, {560, 320},

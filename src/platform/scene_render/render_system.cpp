@@ -30,7 +30,7 @@ int g_quality = 1;
 // Rounded-corner sprites, one per radius: panels and buttons share them.
 std::shared_ptr<Sprite> RoundedSprite(float radius) {
   static std::map<int, std::shared_ptr<Sprite>> cache;
-  int r = std::clamp(static_cast<int>(radius + 0.5f), 1, 64);
+  int r = std::clamp(static_cast<int>(radius + 0.5f), 1, 256);
   auto& s = cache[r];
   if (!s) s = Sprite::CreateRoundedRect(r);
   return s;
@@ -77,7 +77,9 @@ void DrawTree(GameObject& go, UiDrawList& ui, Font* font) {
       u.fillAmount = img->fillAmount;
       u.fillOrigin = img->fillOrigin;
       u.fillClockwise = img->fillClockwise;
-      if (!u.sprite && img->cornerRadius > 0) {
+      // Filled images (bars, dials) keep square ends: a sliced rounded sprite
+      // does not survive the fill's cut.
+      if (!u.sprite && img->cornerRadius > 0 && u.type != ImageType::Filled) {
         float r = std::min(img->cornerRadius, std::min(u.rect.width, u.rect.height) * 0.5f);
         u.sprite = RoundedSprite(r);
         if (u.type == ImageType::Simple) u.type = ImageType::Sliced;
