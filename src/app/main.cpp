@@ -21,6 +21,7 @@
 #include "platform/render/window.h"
 #include "platform/scene_render/render_system.h"
 #include "platform/scene_render/window_system.h"
+#include "platform/sound/audio_system.h"
 #include "platform/ui/canvas.h"
 
 using namespace orv;
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     }
   }
   if (window) Engine::AddSystem(window.get());
+  Application::focusHandlers().push_back(
+      [](bool focused) { AudioSystem::SetApplicationFocus(focused); });
   RenderSystem renderSystem(window ? &window->window() : nullptr,
                             /*drawEveryFrame=*/window != nullptr);
 
@@ -153,5 +156,6 @@ int main(int argc, char** argv) {
   if (window) Engine::RemoveSystem(window.get());
   NetworkService::Shutdown();
   Engine::Reset();
+  AudioSystem::Shutdown();
   return code;
 }

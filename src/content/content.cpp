@@ -2,11 +2,14 @@
 
 #include "ads/ads_manager.h"
 
+#include "content/menu_scene.h"
+
 namespace orv {
 
 void RegisterContent() {
   AdsManager::RegisterOperations();
   RegisterDemoScene();
+  RegisterMenuScene();
   RegisterTestGroundScene();
 }
 

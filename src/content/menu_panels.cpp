@@ -1,0 +1,300 @@
+// The menu's panels: mode selection and the other big panels, the
+// customisation panels and the pop-ups. Panels whose screens are still to come
+// are titled panels with their registry objects and a way back.
+#include <string>
+#include <vector>
+
+#include "content/menu_scene.h"
+#include "core/utils.h"
+#include "garage/ui_manager.h"
+#include "platform/ui/ui_factory.h"
+#include "settings/localize.h"
+
+namespace orv::menu_layout {
+
+namespace {
+
+constexpr float kBigHidden = 500;      // big panels wait above the screen
+constexpr float kBottomHidden = -500;  // customisation panels wait below it
+
+Button* Labelled(GameObject* parent, const std::string& name, const std::string& key,
+                 const std::string& label, Vector2 anchor, Vector2 pos, Vector2 size,
+                 Color color = UIPalette::kPanelLight, int fontSize = 28) {
+  return UIFactory::CreateButton(parent, name, Localize(key, label), anchor, pos, size, color,
+                                 fontSize);
+}
+
+Text* Caption(GameObject* parent, const std::string& name, const std::string& key,
+              const std::string& text, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize = 26,
+              Color color = UIPalette::kTextDim) {
+  return UIFactory::CreateText(parent, name, Localize(key, text), anchor, pos, size, fontSize,
+                               TextAnchor::MiddleCenter, color);
+}
+
+RectTransform* BigPanel(GameObject* canvas, const std::string& name, const std::string& key,
+                        const std::string& title, const std::string& backOp) {
+  RectTransform* p =
+      TitledPanel(canvas, name, key, title, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 560}, kBigHidden);
+  if (!backOp.empty()) BackButton(p->gameObject(), backOp);
+  return p;
+}
+
+// One mode card of the mode selection panel: name, level reached, start.
+Text* ModeCard(GameObject* panel, const std::string& name, const std::string& key,
+               const std::string& title, int buildIndex, float x, Color color) {
+  Image* card = UIFactory::CreateImage(panel, name, {0.5f, 0.5f}, {x, 10}, {210, 300},
+                                       UIPalette::kPanelLight, 22);
+  GameObject* c = card->gameObject();
+  UIFactory::CreateText(c, "Title", Localize(key, title), {0.5f, 1}, {0, -40}, {200, 50}, 32)
+      ->fontStyle = FontStyle::Bold;
+  Caption(c, "LevelLabel", "mode.level", "Level", {0.5f, 0.5f}, {0, 40}, {200, 36}, 24);
+  Text* progress = UIFactory::CreateText(c, "Progress", "1", {0.5f, 0.5f}, {0, -10}, {200, 64}, 52,
+                                         TextAnchor::MiddleCenter, UIPalette::kAccent);
+  progress->fontStyle = FontStyle::Bold;
+  Button* start = Labelled(c, "Start", "mode.start", "Start", {0.5f, 0}, {0, 56}, {170, 72}, color);
+  start->onClick.AddOperation("Menu.SelectMode", buildIndex);
+  return progress;
+}
+
+void BuildGameMode(GameObject* canvas, UIManager& ui) {
+  RectTransform* p = BigPanel(canvas, "GameMode", "mode.title", "Select mode", "Menu.BackPlay");
+  ui.gameMode = p;
+  GameObject* g = p->gameObject();
+  ui.processParking = ModeCard(g, "Parking", "mode.parking", "Parking", 1, -345, UIPalette::kBlue);
+  ui.processSlalom = ModeCard(g, "Slalom", "mode.slalom", "Slalom", 2, -115, UIPalette::kGreen);
+  ui.processDrift = ModeCard(g, "Drift", "mode.drift", "Drift", 3, 115, UIPalette::kRed);
+  ui.processStunt = ModeCard(g, "Stunt", "mode.stunt", "Stunt", 7, 345, UIPalette::kAccentDark);
+  Button* airport = Labelled(g, "Airport", "map.airport", "Airport", {0.5f, 0}, {-120, 50},
+                             {220, 64}, UIPalette::kBlue, 26);
+  airport->onClick.AddOperation("Menu.SelectMode", 4);
+  Button* city = Labelled(g, "City", "map.city", "City", {0.5f, 0}, {120, 50}, {220, 64},
+                          UIPalette::kBlue, 26);
+  city->onClick.AddOperation("Menu.SelectMode", 5);
+}
+
+void BuildSettings(GameObject* canvas, UIManager& ui) {
+  RectTransform* p =
+      BigPanel(canvas, "Settings", "settings.title", "Settings", "Menu.BackSettings");
+  ui.settings = p;
+  GameObject* s = p->gameObject();
+  auto image = [s](const std::string& name, Vector2 pos, Vector2 size, Color c) {
+    return UIFactory::CreateImage(s, name, {0.5f, 0.5f}, pos, size, c, 12);
+  };
+  auto toggle = [s](const std::string& name, const std::string& key, const std::string& label,
+                    float y) {
+    Caption(s, name + "Label", key, label, {0.5f, 0.5f}, {-200, y}, {260, 48}, 28,
+            UIPalette::kText);
+    Image* box = UIFactory::CreateImage(s, name, {0.5f, 0.5f}, {40, y}, {64, 64},
+                                        UIPalette::kPanelLight, 14);
+    Image* check = UIFactory::CreateImage(box->gameObject(), "Checkmark", {0.5f, 0.5f}, {},
+                                          {40, 40}, UIPalette::kGreen, 10);
+    auto* t = box->gameObject()->AddComponent<Toggle>();
+    t->targetGraphic = box;
+    t->checkmark = check->gameObject();
+    t->SetIsOn(true, false);
+    return t;
+  };
+  ui.tMusic = toggle("Music", "settings.music", "Music", 150);
+  ui.tSound = toggle("Sound", "settings.sound", "Sound effects", 70);
+  Caption(s, "LanguageLabel", "settings.language", "Language", {0.5f, 0.5f}, {-200, -10}, {260, 48},
+          28, UIPalette::kText);
+  ui.languageImg = image("Language", {40, -10}, {64, 64}, UIPalette::kPanelLight);
+  ui.flagEN = image("FlagEN", {140, -10}, {84, 56}, Color{0.16f, 0.28f, 0.62f, 1});
+  ui.flagTR = image("FlagTR", {240, -10}, {84, 56}, Color{0.86f, 0.10f, 0.14f, 1});
+  Caption(s, "ControlLabel", "settings.control", "Steering", {0.5f, 0.5f}, {-200, -90}, {260, 48},
+          28, UIPalette::kText);
+  ui.arrowImg = image("Arrows", {40, -90}, {84, 64}, UIPalette::kPanelLight);
+  ui.sliderImg = image("Slider", {140, -90}, {84, 64}, UIPalette::kPanelLight);
+  ui.steeringImg = image("Wheel", {240, -90}, {84, 64}, UIPalette::kPanelLight);
+  Caption(s, "QualityLabel", "settings.quality", "Quality", {0.5f, 0.5f}, {-200, -170}, {260, 48},
+          28, UIPalette::kText);
+  ui.lowImg = image("Low", {40, -170}, {84, 64}, UIPalette::kPanelLight);
+  ui.midImg = image("Mid", {140, -170}, {84, 64}, UIPalette::kPanelLight);
+  ui.highImg = image("High", {240, -170}, {84, 64}, UIPalette::kPanelLight);
+}
+
+void BuildSkill(GameObject* canvas, UIManager& ui) {
+  RectTransform* p =
+      BigPanel(canvas, "SkillLevel", "skill.title", "Skill level", "Menu.BackSkillLevel");
+  ui.skillLevel = p;
+  GameObject* s = p->gameObject();
+  ui.skillLevelName = UIFactory::CreateText(s, "Name", Localize("Beginner", "Beginner"),
+                                            {0.5f, 0.5f}, {0, 90}, {600, 70}, 44);
+  UIFactory::CreateImage(s, "Bar", {0.5f, 0.5f}, {0, 0}, {640, 36}, UIPalette::kPanelLight, 18);
+  Image* fill =
+      UIFactory::CreateImage(s, "Fill", {0.5f, 0.5f}, {0, 0}, {640, 36}, UIPalette::kGreen, 18);
+  fill->type = ImageType::Filled;
+  fill->fillAmount = 0;
+  ui.skillFillImg = fill;
+  ui.skillProcess = UIFactory::CreateText(s, "Process", "0%", {0.5f, 0.5f}, {0, -70}, {300, 50}, 32,
+                                          TextAnchor::MiddleCenter, UIPalette::kTextDim);
+}
+
+}  // namespace
+
+RectTransform* TitledPanel(GameObject* parent, const std::string& name, const std::string& titleKey,
+                           const std::string& title, Vector2 anchor, Vector2 pivot, Vector2 size,
+                           float hiddenY) {
+  Image* img =
+      UIFactory::CreateImage(parent, name, anchor, {0, hiddenY}, size, UIPalette::kPanel, 28);
+  RectTransform* rt = img->rectTransform();
+  rt->pivot = pivot;
+  UIFactory::CreateText(img->gameObject(), "Title", Localize(titleKey, title), {0.5f, 1}, {0, -48},
+                        {size.x - 240, 60}, 40)
+      ->fontStyle = FontStyle::Bold;
+  img->gameObject()->SetActive(false);
+  return rt;
+}
+
+Button* BackButton(GameObject* panel, const std::string& op) {
+  Button* b = Labelled(panel, "Back", "menu.back", "Back", {0, 1}, {96, -48}, {150, 72});
+  b->onClick.AddOperation(op);
+  return b;
+}
+
+void BuildPanels(GameObject* canvas, UIManager& ui) {
+  BuildGameMode(canvas, ui);
+  BuildSettings(canvas, ui);
+  RectTransform* gift = BigPanel(canvas, "GiftPanel", "gift.title", "Gift", "Menu.BackGift");
+  Caption(gift->gameObject(), "Hint", "gift.hint", "Follow us for a one-time gift", {0.5f, 0.5f},
+          {0, 0}, {800, 60}, 30);
+  ui.gift = gift;
+  BuildSkill(canvas, ui);
+  RectTransform* google = BigPanel(canvas, "GooglePlay", "ranks.title", "Ranks", "Menu.BackGoogle");
+  Caption(google->gameObject(), "Hint", "ranks.hint", "Leaderboards and achievements", {0.5f, 0.5f},
+          {0, 0}, {800, 60}, 30);
+  ui.googlePlay = google;
+}
+
+void BuildCustomization(GameObject* canvas, UIManager& ui) {
+  // The customise panel: one button per kind panel along the bottom.
+  RectTransform* cust = TitledPanel(canvas, "Customize", "custom.title", "Customize", {0.5f, 0},
+                                    {0.5f, 0}, {1240, 230}, kBottomHidden);
+  BackButton(cust->gameObject(), "Menu.BackCustomize");
+  ui.customize = cust;
+
+  struct Kind {
+    const char* name;
+    const char* key;
+    const char* label;
+    const char* backOp;
+    Ref<RectTransform> UIManager::*field;
+  };
+  const Kind kinds[] = {
+      {"Spoiler", "custom.spoiler", "Spoiler", "Menu.BackSpoiler", &UIManager::spoiler},
+      {"CarColor", "custom.color", "Paint", "Menu.BackCarColor", &UIManager::carColor},
+      {"Rim", "custom.rim", "Rims", "Menu.BackRim", &UIManager::rim},
+      {"Sticker", "custom.sticker", "Sticker", "Menu.BackSticker", &UIManager::sticker},
+      {"Hood", "custom.hood", "Hood", "Menu.BackHood", &UIManager::hood},
+      {"Exhaust", "custom.exhaust", "Exhaust", "Menu.BackExhaust", &UIManager::exhaust},
+      {"Baggage", "custom.baggage", "Boot", "Menu.BackBaggage", &UIManager::baggage},
+      {"WindowColor", "custom.windowcolor", "Tint", "Menu.BackWindowColor",
+       &UIManager::windowColor},
+      {"Grill", "custom.grill", "Grill", "Menu.BackGrill", &UIManager::grill},
+      {"Plate", "custom.plate", "Plate", "Menu.BackPlate", &UIManager::plate},
+      {"WindowText", "custom.windowtext", "Window text", "Menu.BackWindowText",
+       &UIManager::windowText},
+      {"Suspension", "custom.suspension", "Suspension", "Menu.BackSuspension",
+       &UIManager::suspension},
+      {"Camber", "custom.camber", "Camber", "Menu.BackCamber", &UIManager::camber},
+  };
+  constexpr int kPerRow = 7;
+  for (int i = 0; i < static_cast<int>(std::size(kinds)); ++i) {
+    const Kind& k = kinds[i];
+    RectTransform* panel = TitledPanel(canvas, std::string(k.name) + "Panel", k.key, k.label,
+                                       {0.5f, 0}, {0.5f, 0}, {1240, 230}, kBottomHidden);
+    BackButton(panel->gameObject(), k.backOp);
+    ui.*(k.field) = panel;
+    float x = -510 + 170 * static_cast<float>(i % kPerRow);
+    float y = i < kPerRow ? 104 : 24;
+    Button* open = Labelled(cust->gameObject(), k.name, k.key, k.label, {0.5f, 0}, {x, y},
+                            {160, 64}, UIPalette::kPanelLight, 22);
+    // Opening a kind panel swaps it in for the customise panel.
+    Ref<RectTransform> on(panel), off(cust);
+    open->onClick.AddListener([on, off] { Utils::ShowMenu(on, off, kBottomHidden); });
+  }
+
+  auto slider = [](RectTransform* panel, const std::string& name, const std::string& key,
+                   const std::string& label, float y) {
+    GameObject* p = panel->gameObject();
+    Caption(p, name + "Label", key, label, {0.5f, 0}, {-360, y}, {240, 48}, 26, UIPalette::kText);
+    Image* track =
+        UIFactory::CreateImage(p, name, {0.5f, 0}, {80, y}, {560, 20}, UIPalette::kPanelLight, 10);
+    Image* fill = UIFactory::CreateImage(track->gameObject(), "Fill", {0, 0.5f}, {}, {0, 20},
+                                         UIPalette::kAccent, 10);
+    Image* handle = UIFactory::CreateImage(track->gameObject(), "Handle", {0, 0.5f}, {}, {52, 52},
+                                           UIPalette::kText, 26);
+    auto* s = track->gameObject()->AddComponent<Slider>();
+    s->targetGraphic = track;
+    s->fillRect = fill->rectTransform();
+    s->handleRect = handle->rectTransform();
+    return s;
+  };
+  ui.suspensionFSlider = slider(ui.suspension, "Front", "custom.front", "Front", 110);
+  ui.suspensionBSlider = slider(ui.suspension, "Rear", "custom.rear", "Rear", 40);
+  ui.camberSlider = slider(ui.camber, "Camber", "custom.camber", "Camber", 80);
+
+  auto input = [](RectTransform* panel, const std::string& hintKey, const std::string& hint) {
+    Image* box = UIFactory::CreateImage(panel->gameObject(), "Input", {0.5f, 0}, {0, 80}, {560, 72},
+                                        UIPalette::kText, 14);
+    Text* text = UIFactory::CreateText(box->gameObject(), "Text", "", {0.5f, 0.5f}, {}, {520, 60},
+                                       34, TextAnchor::MiddleCenter, UIPalette::kPanel);
+    Text* ph = UIFactory::CreateText(box->gameObject(), "Placeholder", Localize(hintKey, hint),
+                                     {0.5f, 0.5f}, {}, {520, 60}, 30, TextAnchor::MiddleCenter,
+                                     UIPalette::kTextDim);
+    auto* f = box->gameObject()->AddComponent<InputField>();
+    f->targetGraphic = box;
+    f->textComponent = text;
+    f->placeholder = ph;
+    return f;
+  };
+  ui.plateInput = input(ui.plate, "custom.platehint", "34 ORV 34");
+  ui.plateInput->characterLimit = 10;
+  ui.windowInput = input(ui.windowText, "custom.windowhint", "Your text");
+  ui.windowInput->characterLimit = 20;
+
+  // The buy button shows over a kind panel while an unowned entry is picked.
+  Button* buy = Labelled(canvas, "BuyPart", "custom.buy", "Buy", {1, 0}, {-120, 290}, {200, 80},
+                         UIPalette::kGreen);
+  ui.buyPartPrice =
+      UIFactory::CreateText(buy->gameObject(), "Price", "0", {0.5f, 0}, {0, -20}, {200, 36}, 24,
+                            TextAnchor::MiddleCenter, UIPalette::kText);
+  buy->gameObject()->SetActive(false);
+  ui.buyPart = buy->GetComponent<RectTransform>();
+
+  // The decal editor lives on a screen of its own.
+  RectTransform* decal = UIFactory::CreateFill(canvas, "DecalCanvas");
+  Labelled(decal->gameObject(), "Back", "menu.back", "Back", {0, 1}, {96, -60}, {150, 72})
+      ->onClick.AddOperation("Menu.BackDecal");
+  decal->gameObject()->SetActive(false);
+  ui.decalCanvas = decal->gameObject();
+}
+
+void BuildPopUps(GameObject* canvas, UIManager& ui) {
+  RectTransform* multi = TitledPanel(canvas, "MultiMenu", "online.title", "Online", {0.5f, 0.5f},
+                                     {0.5f, 0.5f}, {1000, 560}, kBigHidden);
+  Ref<RectTransform> black(ui.blackBackground), multiRef(multi);
+  Labelled(multi->gameObject(), "Back", "menu.back", "Back", {0, 1}, {96, -48}, {150, 72})
+      ->onClick.AddListener([black, multiRef] { Utils::AlphaMenuOff(black, multiRef); });
+  Caption(multi->gameObject(), "Hint", "online.hint", "Rooms of up to six players", {0.5f, 0.5f},
+          {0, 0}, {800, 60}, 30);
+  ui.multiMenu = multi;
+
+  auto popUp = [canvas](const std::string& name, const std::string& key, const std::string& title,
+                        const std::string& bodyKey, const std::string& body) {
+    RectTransform* p =
+        TitledPanel(canvas, name, key, title, {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 360}, 0);
+    Caption(p->gameObject(), "Body", bodyKey, body, {0.5f, 0.5f}, {0, 10}, {560, 100}, 28);
+    return p;
+  };
+  ui.buyPopUp = popUp("BuyPopUp", "popup.buy", "Buy this part?", "popup.buybody",
+                      "It stays on your car for good.");
+  ui.notEnoughPopUp = popUp("NotEnoughPopUp", "popup.notenough", "Not enough money",
+                            "popup.notenoughbody", "Watch an ad to rent it for one drive.");
+  ui.buyMapPopUp = popUp("BuyMapPopUp", "popup.buymap", "Buy this map?", "popup.buymapbody",
+                         "Drive it freely and collect money.");
+  ui.multiLock = popUp("MultiLock", "popup.multilock", "Online is locked", "popup.multilockbody",
+                       "Finish a few levels first.");
+}
+
+}  // namespace orv::menu_layout

@@ -1,0 +1,67 @@
+#include "content/placeholder_scenes.h"
+
+#include <memory>
+#include <string>
+
+#include "content/return_to_menu.h"
+#include "platform/core/ops.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_factory.h"
+#include "settings/localize.h"
+
+namespace orv {
+
+namespace {
+
+struct Placeholder {
+  int index;
+  const char* name;   // scene name
+  const char* key;    // localisation key of the title
+  const char* title;  // English title
+};
+
+// Build index 6 stays free for the test ground of the car.
+constexpr Placeholder kScenes[] = {
+    {1, "Parking", "mode.parking", "Parking"}, {2, "Slalom", "mode.slalom", "Slalom"},
+    {3, "Drift", "mode.drift", "Drift"},       {4, "Airport", "map.airport", "Airport"},
+    {5, "City", "map.city", "City"},           {7, "Stunt", "mode.stunt", "Stunt"},
+    {8, "Multi", "mode.online", "Online"},
+};
+
+void Build(const Placeholder& p, SceneBuild& build) {
+  // Three steps, so a load behind the menu's bar shows progress.
+  auto root = std::make_shared<Ref<GameObject>>();
+  build.Step([root] {
+    Canvas* canvas = UIFactory::CreateCanvas("Canvas");
+    *root = canvas->gameObject();
+    canvas->gameObject()->AddComponent<ReturnToMenu>();
+    Image* back = UIFactory::CreateImage(canvas->gameObject(), "Background", {0.5f, 0.5f}, {}, {},
+                                         UIPalette::kBlue);
+    back->rectTransform()->Stretch();
+  });
+  build.Step([root, p] {
+    Image* panel = UIFactory::CreateImage(root->get(), "Panel", {0.5f, 0.5f}, {0, 0}, {620, 340},
+                                          UIPalette::kPanel, 28);
+    UIFactory::CreateText(panel->gameObject(), "Title", Localize(p.key, p.title), {0.5f, 1},
+                          {0, -70}, {560, 80}, 52);
+    UIFactory::CreateText(panel->gameObject(), "Subtitle",
+                          Localize("placeholder.soon", "Coming soon"), {0.5f, 0.5f}, {0, 10},
+                          {560, 50}, 28, TextAnchor::MiddleCenter, UIPalette::kTextDim);
+  });
+  build.Step([root] {
+    GameObject* panel = root->get()->FindChild("Panel");
+    Button* b = UIFactory::CreateButton(panel, "MainMenu", Localize("menu.mainmenu", "Main menu"),
+                                        {0.5f, 0}, {0, 80}, {300, 80});
+    b->onClick.AddOperation("ReturnToMenu.MainMenu");
+  });
+}
+
+}  // namespace
+
+void RegisterPlaceholderScenes() {
+  Ops::Method<ReturnToMenu>("ReturnToMenu.MainMenu", &ReturnToMenu::MainMenu);
+  for (const Placeholder& p : kScenes)
+    SceneManager::Register(p.index, p.name, [p](SceneBuild& b) { Build(p, b); });
+}
+
+}  // namespace orv
