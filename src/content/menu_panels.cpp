@@ -101,7 +101,7 @@ void BuildSettings(GameObject* canvas, UIManager& ui) {
   ui.languageImg = image("Language", {40, -10}, {64, 64}, UIPalette::kPanelLight);
   ui.flagEN = image("FlagEN", {140, -10}, {84, 56}, Color{0.16f, 0.28f, 0.62f, 1});
   ui.flagTR = image("FlagTR", {240, -10}, {84, 56}, Color{0.86f, 0.10f, 0.14f, 1});
-  Caption(s, "ControlLabel", "settings.control", "Steering", {0.5f, 0.5f}, {-200, -90}, {260, 48},
+  Caption(s, "ControlLabel", "settings.control", "Controls", {0.5f, 0.5f}, {-200, -90}, {260, 48},
           28, UIPalette::kText);
   ui.arrowImg = image("Arrows", {40, -90}, {84, 64}, UIPalette::kPanelLight);
   ui.sliderImg = image("Slider", {140, -90}, {84, 64}, UIPalette::kPanelLight);
@@ -118,7 +118,7 @@ void BuildSkill(GameObject* canvas, UIManager& ui) {
       BigPanel(canvas, "SkillLevel", "skill.title", "Skill level", "Menu.BackSkillLevel");
   ui.skillLevel = p;
   GameObject* s = p->gameObject();
-  ui.skillLevelName = UIFactory::CreateText(s, "Name", Localize("Beginner", "Beginner"),
+  ui.skillLevelName = UIFactory::CreateText(s, "Name", Localize("beginner", "Beginner"),
                                             {0.5f, 0.5f}, {0, 90}, {600, 70}, 44);
   UIFactory::CreateImage(s, "Bar", {0.5f, 0.5f}, {0, 0}, {640, 36}, UIPalette::kPanelLight, 18);
   Image* fill =

@@ -1,0 +1,157 @@
+#include "settings/localization.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
+#include "platform/save/temp_folder.h"
+
+namespace orv {
+namespace {
+
+using Table = std::map<std::string, std::string>;
+
+class LocalizationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Reset();
+    SceneManager::CreateEmptyScene("Test");
+    Localization::ResetForTests();
+    PlayerPrefs::Open(folder_ / "prefs.json");
+    PlayerPrefs::DeleteAll();
+    Application::SetAssetsPath(ORV_SOURCE_DIR);
+  }
+  void TearDown() override {
+    Engine::Reset();
+    Localization::ResetForTests();
+    Application::SetAssetsPath(ORV_SOURCE_DIR);
+  }
+  static Table Load(const char* language) {
+    return Localization::LoadTable(Localization::TablePath(language));
+  }
+  test::TempFolder folder_;
+};
+
+std::set<std::string> Placeholders(const std::string& text) {
+  std::set<std::string> out;
+  static const std::regex re(R"(\{\d+\})");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+       ++it)
+    out.insert(it->str());
+  return out;
+}
+
+TEST_F(LocalizationTest, BothTablesHoldTheSameKeysWithMatchingPlaceholders) {
+  Table en = Load(Localization::kEnglish), tr = Load(Localization::kTurkish);
+  ASSERT_FALSE(en.empty());
+  for (const auto& [key, text] : en) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(tr.count(key)) << "missing in Turkish";
+    EXPECT_FALSE(text.empty());
+    EXPECT_FALSE(tr[key].empty());
+    EXPECT_EQ(Placeholders(text), Placeholders(tr[key]));
+  }
+  for (const auto& [key, text] : tr) EXPECT_TRUE(en.count(key)) << key << " missing in English";
+}
+
+TEST_F(LocalizationTest, EveryKeyTheGameLooksUpHasATextInBothLanguages) {
+  const char* keys[] = {
+      "ok", "checkinternet", "enterpass", "wrongpass", "serverlocation", "connectedplayer",
+      // Skill levels.
+      "beginner", "amateur", "disciple", "rookie", "driftking", "f1racer", "pilot", "master",
+      // Value names of the fuel type and colour enumerations.
+      "gas", "gasAndLpg", "white", "red", "yellow", "green", "beige", "blue", "black", "smoked",
+      "burgundy", "pink", "orange", "turquoise", "purple",
+      // A few screen labels of each area.
+      "menu.play", "mode.parking", "map.city", "result.double", "custom.windowcolor",
+      "settings.steering", "online.createroom", "market.sold", "radio.play"};
+  Table en = Load(Localization::kEnglish), tr = Load(Localization::kTurkish);
+  for (const char* key : keys) {
+    EXPECT_TRUE(en.count(key)) << key;
+    EXPECT_TRUE(tr.count(key)) << key;
+  }
+  EXPECT_EQ(Placeholders(en["serverlocation"]), std::set<std::string>{"{0}"});
+  EXPECT_EQ(Placeholders(en["connectedplayer"]), std::set<std::string>{"{0}"});
+}
+
+TEST_F(LocalizationTest, TurkishTextsKeepTheirLetters) {
+  std::string all;
+  for (const auto& [key, text] : Load(Localization::kTurkish)) all += text;
+  for (const char* letter : {"ğ", "ü", "ş", "ı", "ö", "ç", "İ", "Ç", "Ş", "Ö", "Ü"})
+    EXPECT_NE(all.find(letter), std::string::npos) << letter;
+
+  Localization* l = Localization::Instance();
+  l->SetLanguage("Turkish");
+  EXPECT_EQ(l->Get("checkinternet"), "İnternet bağlantınızı kontrol edin");
+  EXPECT_EQ(l->Get("smoked"), "Füme");
+  l->SetLanguage("English");
+  EXPECT_EQ(l->Get("checkinternet"), "Check your internet connection");
+}
+
+TEST_F(LocalizationTest, MissingTextsFallBackToEnglishThenToTheKeyLoggedOnce) {
+  std::filesystem::create_directories(folder_ / "assets/i18n");
+  test::TempFolder::Write(folder_ / "assets/i18n/en.json", R"({"hello": "Hello", "bye": "Bye"})");
+  test::TempFolder::Write(folder_ / "assets/i18n/tr.json", R"({"hello": "Merhaba", "n": 5})");
+  Application::SetAssetsPath(folder_.path());
+  LogCapture log;
+  Localization* l = Localization::Instance();
+  l->SetLanguage("Turkish");
+  EXPECT_EQ(l->Get("hello"), "Merhaba");
+  EXPECT_EQ(l->Get("bye"), "Bye");
+  EXPECT_TRUE(log.Contains("no Turkish text for \"bye\", showing the English one"));
+  EXPECT_TRUE(log.Contains("\"n\" is not a text"));
+
+  EXPECT_EQ(l->Get("nowhere"), "nowhere");
+  EXPECT_EQ(l->Get("nowhere"), "nowhere");
+  int lines = 0;
+  for (const auto& line : log.lines()) lines += line.find("\"nowhere\"") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+
+  l->SetLanguage("Klingon");
+  EXPECT_EQ(l->language(), "Turkish");
+  EXPECT_TRUE(log.Contains("unknown language"));
+}
+
+TEST_F(LocalizationTest, AMissingTableLeavesKeysShowingAndIsLogged) {
+  Application::SetAssetsPath(folder_.path());
+  LogCapture log;
+  EXPECT_EQ(Localization::Text("ok"), "ok");
+  EXPECT_TRUE(log.Contains("cannot read"));
+}
+
+TEST_F(LocalizationTest, TheServiceIsOnePersistentObjectStartingInTheStoredLanguage) {
+  PlayerPrefs::SetInt("language", 1);
+  int changes = 0;
+  static int* counter = nullptr;
+  counter = &changes;
+  auto onChange = +[] { ++*counter; };
+  Localization::OnLanguageChanged.Add(onChange);
+
+  Localization* l = Localization::Instance();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->gameObject()->name, "Localization");
+  EXPECT_EQ(l->gameObject()->scene(), SceneManager::persistentScene());
+  EXPECT_EQ(Localization::Instance(), l);
+  EXPECT_EQ(l->language(), "Turkish");
+  EXPECT_EQ(Localization::Text("ok"), "Tamam");
+  l->SetLanguage("Turkish");
+  EXPECT_EQ(changes, 0);
+  l->SetLanguage("English");
+  EXPECT_EQ(changes, 1);
+  Localization::OnLanguageChanged.Remove(onChange);
+
+  DestroyImmediate(l->gameObject());
+  EXPECT_EQ(Localization::Instance(), nullptr);
+  EXPECT_EQ(Localization::Text("ok"), "ok");
+}
+
+}  // namespace
+}  // namespace orv
