@@ -1,5 +1,9 @@
 #include "platform/car/car_template.h"
 
+#ifdef ORV_CAR_AUDIO
+#include "platform/car/car_audio.h"
+#endif
+
 #include "platform/car/car_controller.h"
 #include "platform/core/templates.h"
 #include "platform/physics/car_params.h"
@@ -26,6 +30,9 @@ GameObject* BuildPlayerCar(GameObject* parent) {
     w->transform().SetLocalPosition(at[i]);
   }
   car->AddComponent<CarController>();
+#ifdef ORV_CAR_AUDIO
+  car->AddComponent<CarAudio>();
+#endif
   return car;
 }
 
