@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/content.h"
+#include "content/driving_controls_builder.h"
 #include "platform/automation/automation.h"
 #include "platform/car/car_controller.h"
 #include "platform/car/car_scene_manager.h"
@@ -45,6 +46,7 @@ void BuildTestGround(SceneBuild& build) {
     CarSceneManager::SetActiveMainCamera(camera);
     CarSceneManager::SpawnPlayerVehicle(Template::Find(kPlayerCarTemplate), {0, 0.5f, 0}, {});
   });
+  build.Step([] { BuildDrivingControls(); });
 }
 
 nlohmann::json CarDump() {
@@ -58,6 +60,7 @@ nlohmann::json CarDump() {
 
 void RegisterTestGroundScene() {
   RegisterCarTemplates();
+  RegisterDrivingControlOperations();
   SceneManager::Register(kTestGroundIndex, "TestGround", BuildTestGround);
   Automation::SetDumpSection("car", CarDump);
 }

@@ -202,7 +202,6 @@ void CarController::PullState() {
   currentGear = sim_->currentGear();
   direction = sim_->direction();
   driftAngle = sim_->driftAngle();
-  semiAutomaticGear = sim_->drivetrain().semiAutomaticGear;
 }
 
 void CarController::PlaceWheels() {

@@ -1,0 +1,129 @@
+#include "driving/driving_control_set.h"
+
+#include <algorithm>
+
+#include "driving/hold_button.h"
+#include "driving/keyboard_drive_input.h"
+#include "driving/ui_steering_wheel_controller.h"
+#include "platform/car/car_controller.h"
+#include "platform/car/car_scene_manager.h"
+#include "platform/car/car_settings.h"
+#include "platform/car/vehicle_inputs.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/ui/rect_transform.h"
+
+namespace orv {
+
+namespace {
+// Share of the way the tilt reading closes on its target per second.
+constexpr float kTiltFollow = 5;
+}  // namespace
+
+float DrivingControlSet::ButtonInput(const HoldButton* b) {
+  if (!b || !b->gameObject()->activeInHierarchy()) return 0;
+  return b->input();
+}
+
+void DrivingControlSet::Show(GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+void DrivingControlSet::RememberBrakePosition() {
+  if (!brakeRect && brakeButton) brakeRect = brakeButton->GetComponent<RectTransform>();
+  if (brakeRect) brakeStartPosition = brakeRect->anchoredPosition;
+}
+
+void DrivingControlSet::Update() {
+  const CarSettings& s = CarSettings::instance();
+  if (!s.mobileControllerEnabled) return;
+
+  if (Input::accelerometerAvailable()) {
+    const float reading = tiltSensorOn_ ? Input::acceleration().x : 0.0f;
+    gyroInput = Mathf::Lerp(gyroInput, reading * s.tiltSensitivity,
+                            Mathf::Clamp01(kTiltFollow * Time::deltaTime()));
+  }
+
+  throttleInput = ButtonInput(gasButton);
+  brakeInput = ButtonInput(brakeButton);
+  leftInput = ButtonInput(leftButton);
+  rightInput = ButtonInput(rightButton);
+  handbrakeInput = ButtonInput(handbrakeButton);
+  ReadExtraInputs();
+  // A wheel hidden mid-turn must not keep steering.
+  UISteeringWheelController* wheel = steeringWheel;
+  steeringWheelInput = wheel && wheel->gameObject()->activeInHierarchy() ? wheel->input : 0.0f;
+
+  CarController* car = CarSceneManager::activePlayerVehicle();
+  if (car) {
+    canUseNos = car->useNOS;
+    const KeyboardDriveInput keys = KeyboardDriveInput::Read();
+    VehicleInputs& r = record();
+    r.throttle = std::max(throttleInput, keys.throttle);
+    r.brake = std::max(brakeInput, keys.brake);
+    r.steer = rightInput - leftInput + steeringWheelInput + gyroInput + keys.steer;
+    r.handbrake = std::max(handbrakeInput, keys.handbrake);
+    r.boost = std::max(boostInput, keys.boost);
+  }
+  AfterInputs(car);
+}
+
+void DrivingControlSet::EnableButtons() {
+  for (HoldButton* b : {gasButton.get(), leftButton.get(), rightButton.get(), brakeButton.get(),
+                        handbrakeButton.get()})
+    if (b) Show(b->gameObject(), true);
+  if (steeringWheel) Show(steeringWheel->gameObject(), true);
+  ShowExtraButtons();
+
+  const MobileControllerType type = CarSettings::instance().mobileControllerType;
+  const bool arrows = type == MobileControllerType::TouchScreen;
+  const bool wheel = type == MobileControllerType::SteeringWheel;
+  if (leftButton) Show(leftButton->gameObject(), arrows);
+  if (rightButton) Show(rightButton->gameObject(), arrows);
+  if (steeringWheel) Show(steeringWheel->gameObject(), wheel);
+  tiltSensorOn_ = type == MobileControllerType::Tilt;
+
+  if (!brakeRect && brakeButton) brakeRect = brakeButton->GetComponent<RectTransform>();
+  if (RectTransform* r = brakeRect) {
+    // Tilt frees the left thumb: the brake moves under it.
+    const Vector2 corner = tiltSensorOn_ ? Vector2{0, 0} : Vector2{1, 0};
+    r->SetAnchors(corner, corner);
+    r->pivot = corner;
+    r->anchoredPosition = tiltSensorOn_ ? Vector2{0, 0} : Vector2{brakeOffsetX(), 0};
+  }
+}
+
+void DrivingControlSet::DisableButtons() {
+  for (HoldButton* b : {gasButton.get(), leftButton.get(), rightButton.get(), brakeButton.get(),
+                        handbrakeButton.get()})
+    if (b) Show(b->gameObject(), false);
+  if (steeringWheel) Show(steeringWheel->gameObject(), false);
+  HideExtraButtons();
+  tiltSensorOn_ = false;
+}
+
+void DrivingControlSet::CheckController() {
+  if (CarSettings::instance().mobileControllerEnabled)
+    EnableButtons();
+  else
+    DisableButtons();
+}
+
+void DrivingControlSet::OnEnable() {
+  CheckController();
+  CarSceneManager::OnVehicleChanged.Add(this, &DrivingControlSet::OnVehicleChanged);
+}
+
+void DrivingControlSet::OnDisable() {
+  CarSceneManager::OnVehicleChanged.Remove(this, &DrivingControlSet::OnVehicleChanged);
+  // Controls that stopped, or left with their scene, hold nothing down.
+  VehicleInputs& r = record();
+  r.throttle = r.brake = r.steer = r.handbrake = r.boost = 0;
+}
+
+void DrivingControlSet::OnVehicleChanged(CarController* car) {
+  carController = car;
+  CheckController();
+}
+
+}  // namespace orv

@@ -1,0 +1,79 @@
+#pragma once
+// What the single-player and the online driving controls share: the pedals,
+// arrows, handbrake and wheel on screen, the tilt of the device and the
+// keyboard and gamepad, turned every frame into the one input record the
+// player's car reads while mobile control is on.
+//
+// steer = right - left + wheel + tilt (+ keys or stick); the pedals and the
+// handbrake take the larger of the screen and the keys. Nothing is written
+// while there is no player vehicle; a missing or hidden control gives 0.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace orv {
+
+class CarController;
+class GameObject;
+class HoldButton;
+class RectTransform;
+class UISteeringWheelController;
+struct VehicleInputs;
+
+class DrivingControlSet : public Component {
+ public:
+  Ref<HoldButton> gasButton;
+  Ref<HoldButton> brakeButton;
+  Ref<HoldButton> leftButton;
+  Ref<HoldButton> rightButton;
+  Ref<HoldButton> handbrakeButton;
+  Ref<UISteeringWheelController> steeringWheel;
+  Ref<CarController> carController;
+
+  // This frame's inputs.
+  float throttleInput = 0;
+  float brakeInput = 0;
+  float leftInput = 0;
+  float rightInput = 0;
+  float steeringWheelInput = 0;
+  float handbrakeInput = 0;
+  float boostInput = 1;
+  float gyroInput = 0;
+  bool canUseNos = false;
+
+  // The brake button moves with the control type; where it stood at start.
+  Ref<RectTransform> brakeRect;
+  Vector2 brakeStartPosition;
+
+  // Shows the controls of the chosen control type and places the brake.
+  void EnableButtons();
+  void DisableButtons();
+  // Mobile control on: EnableButtons, else DisableButtons.
+  void CheckController();
+  // Tilt steers only in tilt mode; elsewhere the sensor reads 0.
+  bool tiltSensorOn() const { return tiltSensorOn_; }
+
+  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  virtual VehicleInputs& record() = 0;
+  // Where the brake sits left of the gas pedal, from the bottom-right corner.
+  virtual float brakeOffsetX() const = 0;
+  virtual void ShowExtraButtons() {}
+  virtual void HideExtraButtons() {}
+  virtual void ReadExtraInputs() {}
+  // After the record was written (or not, without a player vehicle).
+  virtual void AfterInputs(CarController* car) {}
+
+  static float ButtonInput(const HoldButton* b);
+  static void Show(GameObject* go, bool on);
+  void RememberBrakePosition();
+  void OnVehicleChanged(CarController* car);
+
+ private:
+  bool tiltSensorOn_ = false;
+};
+
+}  // namespace orv

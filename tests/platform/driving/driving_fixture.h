@@ -1,0 +1,125 @@
+#pragma once
+// A fresh engine and physics world with the player's car standing on a flat
+// ground and the driving controls on screen, run at 60 frames a second in a
+// 1280 x 720 window (canvas units are window pixels). The preferences live in
+// a temporary folder. Fingers press controls by their object paths.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "content/driving_controls_builder.h"
+#include "driving/driving_control_set.h"
+#include "platform/automation/automation.h"
+#include "platform/car/car_controller.h"
+#include "platform/car/car_scene_manager.h"
+#include "platform/car/car_settings.h"
+#include "platform/car/car_template.h"
+#include "platform/car/vehicle_inputs.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/ops.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
+#include "platform/scene_physics/box_collider.h"
+#include "platform/scene_physics/physics_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+
+namespace orv::testing {
+
+class DrivingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orv-drive-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    Engine::Reset();
+    ASSERT_TRUE(PhysicsSystem::ResetWorld());
+    Engine::AddSystem(&PhysicsSystem::instance());
+    Time::SetTimeScale(1);
+    Screen::SetSize(1280, 720);
+    Application::SetPersistentDataPath(dir_);
+    PlayerPrefs::Open(dir_ + "/prefs.json");
+    Input::Reset();
+    EventSystem::Reset();
+    Automation::carInput() = {};
+    CarSettings::instance() = {};
+    VehicleInputs::mobile = {};
+    VehicleInputs::multi = {};
+    SceneManager::CreateEmptyScene("Test");
+    RegisterCarTemplates();
+    RegisterDrivingControlOperations();
+    GameObject* g = GameObject::Create("Ground");
+    g->tag = "Ground";
+    g->transform().SetPosition({0, -0.5f, 0});
+    g->AddComponent<BoxCollider>()->size = {400, 1, 400};
+  }
+  void TearDown() override {
+    Input::Reset();
+    Engine::Reset();
+    CarSettings::instance() = {};
+    VehicleInputs::mobile = {};
+    VehicleInputs::multi = {};
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  static constexpr double kDt = 1.0 / 60.0;
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::RunFrame(kDt);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s / kDt + 0.5)); }
+
+  CarController* SpawnCar(Vector3 at = {0, 0.5f, 0}) {
+    car = CarSceneManager::SpawnPlayerVehicle(Template::Find(kPlayerCarTemplate), at, {});
+    EXPECT_NE(car, nullptr);
+    return car;
+  }
+  // The stored "control" choice (absent: the default), then the controls.
+  DrivingControlSet* Build(int storedControl = -1, bool online = false) {
+    if (storedControl >= 0) PlayerPrefs::SetInt("control", storedControl);
+    DrivingControlsOptions o;
+    o.online = online;
+    set = BuildDrivingControls(o);
+    Frames(1);
+    return set;
+  }
+
+  static GameObject* At(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  }
+  static bool Shown(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    return go && go->activeInHierarchy();
+  }
+  static Vector2 CentreOf(const std::string& path) {
+    GameObject* go = At(path);
+    return go ? go->GetComponent<RectTransform>()->canvasCenter() : Vector2{};
+  }
+  // A finger comes down on a control and stays there.
+  static void Press(const std::string& path, int finger) {
+    Input::PointerDown(finger, CentreOf(path));
+  }
+  static void Lift(int finger) { Input::PointerUp(finger); }
+  void Tap(const std::string& path) {
+    Press(path, 9);
+    Frames(1);
+    Lift(9);
+    Frames(1);
+  }
+
+  CarController* car = nullptr;
+  DrivingControlSet* set = nullptr;
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace orv::testing
