@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "content/customize_panels.h"
 #include "content/menu_scene.h"
+#include "content/settings_panel.h"
 #include "core/utils.h"
 #include "garage/ui_manager.h"
 #include "platform/ui/ui_factory.h"
@@ -72,47 +74,6 @@ void BuildGameMode(GameObject* canvas, UIManager& ui) {
   city->onClick.AddOperation("Menu.SelectMode", 5);
 }
 
-void BuildSettings(GameObject* canvas, UIManager& ui) {
-  RectTransform* p =
-      BigPanel(canvas, "Settings", "settings.title", "Settings", "Menu.BackSettings");
-  ui.settings = p;
-  GameObject* s = p->gameObject();
-  auto image = [s](const std::string& name, Vector2 pos, Vector2 size, Color c) {
-    return UIFactory::CreateImage(s, name, {0.5f, 0.5f}, pos, size, c, 12);
-  };
-  auto toggle = [s](const std::string& name, const std::string& key, const std::string& label,
-                    float y) {
-    Caption(s, name + "Label", key, label, {0.5f, 0.5f}, {-200, y}, {260, 48}, 28,
-            UIPalette::kText);
-    Image* box = UIFactory::CreateImage(s, name, {0.5f, 0.5f}, {40, y}, {64, 64},
-                                        UIPalette::kPanelLight, 14);
-    Image* check = UIFactory::CreateImage(box->gameObject(), "Checkmark", {0.5f, 0.5f}, {},
-                                          {40, 40}, UIPalette::kGreen, 10);
-    auto* t = box->gameObject()->AddComponent<Toggle>();
-    t->targetGraphic = box;
-    t->checkmark = check->gameObject();
-    t->SetIsOn(true, false);
-    return t;
-  };
-  ui.tMusic = toggle("Music", "settings.music", "Music", 150);
-  ui.tSound = toggle("Sound", "settings.sound", "Sound effects", 70);
-  Caption(s, "LanguageLabel", "settings.language", "Language", {0.5f, 0.5f}, {-200, -10}, {260, 48},
-          28, UIPalette::kText);
-  ui.languageImg = image("Language", {40, -10}, {64, 64}, UIPalette::kPanelLight);
-  ui.flagEN = image("FlagEN", {140, -10}, {84, 56}, Color{0.16f, 0.28f, 0.62f, 1});
-  ui.flagTR = image("FlagTR", {240, -10}, {84, 56}, Color{0.86f, 0.10f, 0.14f, 1});
-  Caption(s, "ControlLabel", "settings.control", "Controls", {0.5f, 0.5f}, {-200, -90}, {260, 48},
-          28, UIPalette::kText);
-  ui.arrowImg = image("Arrows", {40, -90}, {84, 64}, UIPalette::kPanelLight);
-  ui.sliderImg = image("Slider", {140, -90}, {84, 64}, UIPalette::kPanelLight);
-  ui.steeringImg = image("Wheel", {240, -90}, {84, 64}, UIPalette::kPanelLight);
-  Caption(s, "QualityLabel", "settings.quality", "Quality", {0.5f, 0.5f}, {-200, -170}, {260, 48},
-          28, UIPalette::kText);
-  ui.lowImg = image("Low", {40, -170}, {84, 64}, UIPalette::kPanelLight);
-  ui.midImg = image("Mid", {140, -170}, {84, 64}, UIPalette::kPanelLight);
-  ui.highImg = image("High", {240, -170}, {84, 64}, UIPalette::kPanelLight);
-}
-
 void BuildSkill(GameObject* canvas, UIManager& ui) {
   RectTransform* p =
       BigPanel(canvas, "SkillLevel", "skill.title", "Skill level", "Menu.BackSkillLevel");
@@ -154,7 +115,7 @@ Button* BackButton(GameObject* panel, const std::string& op) {
 
 void BuildPanels(GameObject* canvas, UIManager& ui) {
   BuildGameMode(canvas, ui);
-  BuildSettings(canvas, ui);
+  BuildSettingsPanel(canvas, ui);
   RectTransform* gift = BigPanel(canvas, "GiftPanel", "gift.title", "Gift", "Menu.BackGift");
   Caption(gift->gameObject(), "Hint", "gift.hint", "Follow us for a one-time gift", {0.5f, 0.5f},
           {0, 0}, {800, 60}, 30);
@@ -179,24 +140,31 @@ void BuildCustomization(GameObject* canvas, UIManager& ui) {
     const char* label;
     const char* backOp;
     Ref<RectTransform> UIManager::*field;
+    CarParts kind;  // ENGINE_SOUND: a panel without a catalogue
   };
+  constexpr CarParts kNone = CarParts::ENGINE_SOUND;
   const Kind kinds[] = {
-      {"Spoiler", "custom.spoiler", "Spoiler", "Menu.BackSpoiler", &UIManager::spoiler},
-      {"CarColor", "custom.color", "Paint", "Menu.BackCarColor", &UIManager::carColor},
-      {"Rim", "custom.rim", "Rims", "Menu.BackRim", &UIManager::rim},
-      {"Sticker", "custom.sticker", "Sticker", "Menu.BackSticker", &UIManager::sticker},
-      {"Hood", "custom.hood", "Hood", "Menu.BackHood", &UIManager::hood},
-      {"Exhaust", "custom.exhaust", "Exhaust", "Menu.BackExhaust", &UIManager::exhaust},
-      {"Baggage", "custom.baggage", "Boot", "Menu.BackBaggage", &UIManager::baggage},
-      {"WindowColor", "custom.windowcolor", "Tint", "Menu.BackWindowColor",
-       &UIManager::windowColor},
-      {"Grill", "custom.grill", "Grill", "Menu.BackGrill", &UIManager::grill},
-      {"Plate", "custom.plate", "Plate", "Menu.BackPlate", &UIManager::plate},
+      {"Spoiler", "custom.spoiler", "Spoiler", "Menu.BackSpoiler", &UIManager::spoiler,
+       CarParts::SPOILER},
+      {"CarColor", "custom.color", "Paint", "Menu.BackCarColor", &UIManager::carColor,
+       CarParts::CAR_COLOR},
+      {"Rim", "custom.rim", "Rims", "Menu.BackRim", &UIManager::rim, CarParts::RIM},
+      {"Sticker", "custom.sticker", "Sticker", "Menu.BackSticker", &UIManager::sticker,
+       CarParts::STICKER},
+      {"Hood", "custom.hood", "Hood", "Menu.BackHood", &UIManager::hood, CarParts::HOOD},
+      {"Exhaust", "custom.exhaust", "Exhaust", "Menu.BackExhaust", &UIManager::exhaust,
+       CarParts::EXHAUST},
+      {"Baggage", "custom.baggage", "Boot", "Menu.BackBaggage", &UIManager::baggage,
+       CarParts::BAGGAGE},
+      {"WindowColor", "custom.windowcolor", "Tint", "Menu.BackWindowColor", &UIManager::windowColor,
+       CarParts::WINDOW_COLOR},
+      {"Grill", "custom.grill", "Grill", "Menu.BackGrill", &UIManager::grill, CarParts::GRILL},
+      {"Plate", "custom.plate", "Plate", "Menu.BackPlate", &UIManager::plate, kNone},
       {"WindowText", "custom.windowtext", "Window text", "Menu.BackWindowText",
-       &UIManager::windowText},
+       &UIManager::windowText, kNone},
       {"Suspension", "custom.suspension", "Suspension", "Menu.BackSuspension",
-       &UIManager::suspension},
-      {"Camber", "custom.camber", "Camber", "Menu.BackCamber", &UIManager::camber},
+       &UIManager::suspension, kNone},
+      {"Camber", "custom.camber", "Camber", "Menu.BackCamber", &UIManager::camber, kNone},
   };
   constexpr int kPerRow = 7;
   for (int i = 0; i < static_cast<int>(std::size(kinds)); ++i) {
@@ -209,9 +177,10 @@ void BuildCustomization(GameObject* canvas, UIManager& ui) {
     float y = i < kPerRow ? 104 : 24;
     Button* open = Labelled(cust->gameObject(), k.name, k.key, k.label, {0.5f, 0}, {x, y},
                             {160, 64}, UIPalette::kPanelLight, 22);
-    // Opening a kind panel swaps it in for the customise panel.
-    Ref<RectTransform> on(panel), off(cust);
-    open->onClick.AddListener([on, off] { Utils::ShowMenu(on, off, kBottomHidden); });
+    // Opening a kind panel swaps it in for the customise panel and aims the
+    // garage camera at the part.
+    open->onClick.AddOperation(std::string("Customize.Customize") + k.name);
+    if (k.kind != kNone) customize_panels::BuildCatalogue(panel, k.kind);
   }
 
   auto slider = [](RectTransform* panel, const std::string& name, const std::string& key,
@@ -295,6 +264,7 @@ void BuildPopUps(GameObject* canvas, UIManager& ui) {
                          "Drive it freely and collect money.");
   ui.multiLock = popUp("MultiLock", "popup.multilock", "Online is locked", "popup.multilockbody",
                        "Finish a few levels first.");
+  customize_panels::BuildShop(ui);
 }
 
 }  // namespace orv::menu_layout

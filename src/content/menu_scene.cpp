@@ -4,11 +4,16 @@
 #include <tuple>
 
 #include "ads/ads_manager.h"
+#include "content/catalogue_templates.h"
+#include "content/garage_scene.h"
 #include "content/menu_music_starter.h"
 #include "content/placeholder_scenes.h"
 #include "core/save_manager.h"
+#include "garage/car_adjustments.h"
+#include "garage/customize.h"
 #include "garage/low_memory_trigger.h"
 #include "garage/menu.h"
+#include "garage/pop_up_not_enough.h"
 #include "garage/ui_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/automation/automation.h"
@@ -211,13 +216,19 @@ void BuildMenu(SceneBuild& build) {
     menu->engineSoundController = esc;
     go->AddComponent<LowMemoryTrigger>();
     go->AddComponent<MenuMusicStarter>();
+    GameObject::Create("Customize")->AddComponent<Customize>();
   });
+  build.Step([state] { BuildGarageScene(state->first); });
 }
 
 }  // namespace
 
 void RegisterMenuScene() {
   Menu::RegisterOps();
+  Customize::RegisterOps();
+  CarAdjustments::RegisterOps();
+  RegisterCatalogueTemplates();
+  PopUpNotEnough::RegisterOps();
   RegisterFirstCarScreen();
   RegisterPlaceholderScenes();
   Automation::SetDumpSection("save", [] { return SaveManager::DumpState(); });

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace orv {
 
@@ -68,7 +69,10 @@ class Ref {
   // the conversion to T*.
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
-  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, const T*>>>
+  friend bool operator==(const Ref& a, U* b) {
+    return a.get() == b;
+  }
 
  private:
   T* ptr_ = nullptr;

@@ -25,7 +25,7 @@ namespace orv {
 
 namespace {
 RenderSystem* g_instance = nullptr;
-int g_quality = 1;
+int g_quality = 2;  // the game's default choice is high
 
 // Rounded-corner sprites, one per radius: panels and buttons share them.
 std::shared_ptr<Sprite> RoundedSprite(float radius) {
@@ -126,6 +126,10 @@ float QualitySettings::drawDistance() {
   static const float kDistance[] = {250.0f, 600.0f, 1500.0f};
   return kDistance[g_quality];
 }
+float QualitySettings::renderScale() {
+  static const float kScale[] = {0.6f, 0.8f, 1.0f};
+  return kScale[g_quality];
+}
 
 RenderSystem* RenderSystem::instance() { return g_instance; }
 
@@ -201,7 +205,7 @@ void RenderSystem::BuildDraws(DrawList& list) {
   }
 }
 
-void RenderSystem::DrawCanvases(UiDrawList& ui) {
+void RenderSystem::DrawCanvases(UiDrawList& ui, const std::shared_ptr<RenderTexture>& scene) {
   std::vector<Canvas*> canvases;
   for (Canvas* c : Canvas::all())
     if (c->isActiveAndEnabled()) canvases.push_back(c);
@@ -211,8 +215,30 @@ void RenderSystem::DrawCanvases(UiDrawList& ui) {
   ui.Begin(
       {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale},
       scale);
+  if (scene) {
+    UiImage u;
+    u.rect = Rect(0, 0, static_cast<float>(Screen::width()) / scale,
+                  static_cast<float>(Screen::height()) / scale);
+    u.texture = scene;
+    ui.DrawImage(u);
+  }
   static std::shared_ptr<Font> font = Font::Default();
   for (Canvas* c : canvases) DrawTree(*c->gameObject(), ui, font.get());
+}
+
+const std::shared_ptr<RenderTexture>& RenderSystem::SceneTarget() {
+  float s = QualitySettings::renderScale();
+  if (s >= 1.0f) {
+    sceneTarget_.reset();
+    return sceneTarget_;
+  }
+  int w = std::max(1, static_cast<int>(static_cast<float>(renderer_->screenWidth()) * s + 0.5f));
+  int h = std::max(1, static_cast<int>(static_cast<float>(renderer_->screenHeight()) * s + 0.5f));
+  if (!sceneTarget_)
+    sceneTarget_ = RenderTexture::Create(w, h);
+  else if (sceneTarget_->width() != w || sceneTarget_->height() != h)
+    sceneTarget_->Resize(w, h);
+  return sceneTarget_;
 }
 
 void RenderSystem::DrawFrame() {
@@ -227,9 +253,20 @@ void RenderSystem::DrawFrame() {
   }
   renderer_->SetLighting(lighting);
   BuildDraws(renderer_->sceneDraws());
-  for (Camera* c : Camera::all())
-    if (c->isActiveAndEnabled() && !c->manualOnly) renderer_->SubmitCamera(c->ToRenderCamera());
-  DrawCanvases(renderer_->ui());
+  const std::shared_ptr<RenderTexture>& target = SceneTarget();
+  bool scaled = false;
+  for (Camera* c : Camera::all()) {
+    if (!c->isActiveAndEnabled() || c->manualOnly) continue;
+    RenderCamera rc = c->ToRenderCamera();
+    // Below full scale the screen's cameras draw into the smaller target,
+    // which the UI pass then stretches over the screen.
+    if (target && !rc.targetTexture) {
+      rc.targetTexture = target;
+      scaled = true;
+    }
+    renderer_->SubmitCamera(rc);
+  }
+  DrawCanvases(renderer_->ui(), scaled ? target : nullptr);
   renderer_->EndFrame();
 }
 

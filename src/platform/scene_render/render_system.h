@@ -13,11 +13,16 @@ namespace orv {
 
 class Camera;
 
+// The graphics level, 0 low, 1 medium, 2 high (default high):
+//   draw distance   250 / 600 / 1500 m: cameras see no farther;
+//   render scale    0.6 / 0.8 / 1: the 3D view of the screen's cameras is
+//                   drawn at that fraction of the window's pixels and scaled
+//                   up, while the UI keeps the full resolution.
 struct QualitySettings {
-  // 0 low, 1 medium, 2 high: render scale and draw distance.
   static int level();
-  static void SetLevel(int level);
+  static void SetLevel(int level);  // clamped to 0..2
   static float drawDistance();
+  static float renderScale();
 };
 
 class RenderSystem : public FrameSystem {
@@ -39,11 +44,16 @@ class RenderSystem : public FrameSystem {
   bool EnsureRenderer();
   void DrawFrame();
   void BuildDraws(DrawList& list);
-  void DrawCanvases(UiDrawList& ui);
+  // `scene`: the screen cameras' picture to lay under the canvases (render
+  // scale below 1), or null.
+  void DrawCanvases(UiDrawList& ui, const std::shared_ptr<RenderTexture>& scene);
+  // The reduced-size target of the screen cameras; null at full scale.
+  const std::shared_ptr<RenderTexture>& SceneTarget();
 
   GraphicsSurface* surface_;
   std::unique_ptr<GraphicsSurface> ownedSurface_;
   std::unique_ptr<Renderer> renderer_;
+  std::shared_ptr<RenderTexture> sceneTarget_;
   bool drawEveryFrame_;
   bool failed_ = false;
 };

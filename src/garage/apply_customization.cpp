@@ -1,0 +1,65 @@
+#include "garage/apply_customization.h"
+
+#include "core/catalogue.h"
+#include "core/save_manager.h"
+#include "garage/appearance_steps.h"
+#include "garage/car_materials.h"
+#include "platform/car/car_controller.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+
+namespace orv {
+
+ApplyCustomization::ApplyCustomization() {
+  const Catalogue& c = Catalogue::Get();
+  spoilerData = c.spoilerData;
+  carColorData = c.carColors;
+  rimData = c.rimData;
+  stickerData = c.stickerData;
+  hoodData = c.hoodData;
+  exhaustData = c.exhaustData;
+  windowColorData = c.windowColors;
+  grillData = c.grillData;
+}
+
+void ApplyCustomization::Start() {
+  const CarData& record = SaveManager::LiveCarData();
+  if (!record.carDatas.empty()) {
+    const CarDataSlots& s = record.carDatas.front();
+    rimIndex = s.rm;
+    spoilerIndex = s.sp;
+    carColorIndex = s.cc;
+    stickerIndex = s.st;
+    hoodIndex = s.hd;
+    exhaustIndex = s.ex;
+    windowIndex = s.wc;
+    grillIndex = s.gr;
+  }
+  CarStance stance = AppearanceSteps::ReadStance(0);
+  car = GetComponent<CarController>();
+  stance = AppearanceSteps::BalanceRule(stance);
+  camber = stance.camber;
+  suspensionFront = stance.front;
+  suspensionBack = stance.back;
+
+  AppearanceSteps::Spoiler(spoilerTransform, spoilerIndex, spoilerData);
+  if (carMaterial) {
+    AppearanceSteps::BodyColor(*carMaterial, carColorIndex, carColorData);
+    Scene* scene = SceneManager::GetActiveScene();
+    if (scene && scene->name() == "Drift")
+      AppearanceSteps::DriftPaint(*carMaterial);
+    else if (carMaterial == CarMaterials::Paint())
+      CarMaterials::ResetPaint();  // a drift run before must not leave the shared paint shiny
+  }
+  if (car)
+    AppearanceSteps::Rims(*car, rimIndex, rimData);
+  else
+    Debug::LogWarning("ApplyCustomization: no car controller beside it; rims not fitted");
+  AppearanceSteps::Sticker(sticker, stickerIndex, stickerData);
+  AppearanceSteps::Hood(gameObject(), hoodIndex, hoodData, true);
+  AppearanceSteps::Exhaust(exhaustTransform, exhaustIndex, exhaustData);
+  if (windowMaterial) AppearanceSteps::WindowTint(*windowMaterial, windowIndex, windowColorData);
+  AppearanceSteps::Grill(gameObject(), grillIndex, grillData, true);
+}
+
+}  // namespace orv

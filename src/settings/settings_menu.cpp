@@ -1,0 +1,48 @@
+#include "settings/settings_menu.h"
+
+#include "garage/ui_manager.h"
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/prefs.h"
+#include "settings/localization.h"
+#include "settings/sound_manager.h"
+
+namespace orv {
+
+void SettingsMenu::SetDeafultLanguage() {
+  if (PlayerPrefs::HasKey(kDefaultLanguageKey)) return;
+  std::string system = Application::systemLanguage();
+  int language = system == Localization::kTurkish ? 1 : 0;
+  PlayerPrefs::SetInt("language", language);
+  PlayerPrefs::SetInt(kDefaultLanguageKey, 1);
+  Debug::Log("Settings: first start on a device in \"" + system + "\", language " +
+             std::to_string(language));
+}
+
+void SettingsMenu::TakeRegistry() {
+  UIManager* ui = UIManager::instance.get();
+  if (!ui) return;
+  tMusic = ui->tMusic;
+  tEffect = ui->tSound;
+  languageImg = ui->languageImg;
+  arrowImg = ui->arrowImg;
+  sliderImg = ui->sliderImg;
+  steeringImg = ui->steeringImg;
+  highImg = ui->highImg;
+  midImg = ui->midImg;
+  lowImg = ui->lowImg;
+  flagEN = ui->flagEN;
+  flagTR = ui->flagTR;
+}
+
+void SettingsMenu::Start() {
+  SetDeafultLanguage();
+  TakeRegistry();
+  SettingsGame::Start();
+}
+
+void SettingsMenu::ButtonSound() {
+  if (SoundManager* s = SoundManager::instance.get()) s->PlayButtonSound();
+}
+
+}  // namespace orv
