@@ -22,6 +22,7 @@
 #include "platform/sound/audio_source.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/settings_menu.h"
 #include "settings/sound_manager.h"
 
 namespace orv {
@@ -49,6 +50,7 @@ const MenuClips& Clips() {
 }
 
 void BuildManagers() {
+  SettingsMenu::ChooseFirstStartLanguage();
   AdsManager::CreateWithBridge();
   GameObject* save = GameObject::Create("SaveManager");
   save->AddComponent<SaveManager>();

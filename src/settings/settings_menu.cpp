@@ -9,7 +9,9 @@
 
 namespace orv {
 
-void SettingsMenu::SetDeafultLanguage() {
+void SettingsMenu::SetDeafultLanguage() { ChooseFirstStartLanguage(); }
+
+void SettingsMenu::ChooseFirstStartLanguage() {
   if (PlayerPrefs::HasKey(kDefaultLanguageKey)) return;
   std::string system = Application::systemLanguage();
   int language = system == Localization::kTurkish ? 1 : 0;
@@ -17,6 +19,8 @@ void SettingsMenu::SetDeafultLanguage() {
   PlayerPrefs::SetInt(kDefaultLanguageKey, 1);
   Debug::Log("Settings: first start on a device in \"" + system + "\", language " +
              std::to_string(language));
+  if (Localization* loc = Localization::Instance())
+    loc->SetLanguage(language == 1 ? Localization::kTurkish : Localization::kEnglish);
 }
 
 void SettingsMenu::TakeRegistry() {

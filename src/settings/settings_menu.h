@@ -14,6 +14,9 @@ class SettingsMenu : public SettingsGame {
   // First start only (no "defaultLanguage" stored): "language" = 1 on a
   // Turkish device, 0 otherwise, then "defaultLanguage" = 1.
   void SetDeafultLanguage();
+  // The first start picks the device's language; the menu runs this before it
+  // builds its labels so they come out in that language at once.
+  static void ChooseFirstStartLanguage();
 
   void Start() override;
 
