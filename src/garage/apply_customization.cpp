@@ -10,31 +10,10 @@
 
 namespace orv {
 
-ApplyCustomization::ApplyCustomization() {
-  const Catalogue& c = Catalogue::Get();
-  spoilerData = c.spoilerData;
-  carColorData = c.carColors;
-  rimData = c.rimData;
-  stickerData = c.stickerData;
-  hoodData = c.hoodData;
-  exhaustData = c.exhaustData;
-  windowColorData = c.windowColors;
-  grillData = c.grillData;
-}
+ApplyCustomization::ApplyCustomization() = default;
 
 void ApplyCustomization::Start() {
-  const CarData& record = SaveManager::LiveCarData();
-  if (!record.carDatas.empty()) {
-    const CarDataSlots& s = record.carDatas.front();
-    rimIndex = s.rm;
-    spoilerIndex = s.sp;
-    carColorIndex = s.cc;
-    stickerIndex = s.st;
-    hoodIndex = s.hd;
-    exhaustIndex = s.ex;
-    windowIndex = s.wc;
-    grillIndex = s.gr;
-  }
+  TakeFittedFromLiveRecord();
   CarStance stance = AppearanceSteps::ReadStance(0);
   car = GetComponent<CarController>();
   stance = AppearanceSteps::BalanceRule(stance);

@@ -5,13 +5,7 @@
 // tables default to the game's catalogue.
 #include <memory>
 
-#include "core/color_data.h"
-#include "core/exhaust_data.h"
-#include "core/grill_data.h"
-#include "core/hood_data.h"
-#include "core/rim_data.h"
-#include "core/spoiler_data.h"
-#include "core/sticker_data.h"
+#include "garage/car_look.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/render/material.h"
@@ -20,23 +14,8 @@ namespace orv {
 
 class CarController;
 
-class ApplyCustomization : public Component {
+class ApplyCustomization : public Component, public CarLook {
  public:
-  SpoilerData spoilerData;
-  ColorData carColorData;
-  RimData rimData;
-  StickerData stickerData;
-  HoodData hoodData;
-  ExhaustData exhaustData;
-  ColorData windowColorData;
-  GrillData grillData;
-  Ref<GameObject> sticker;
-  Ref<GameObject> spoilerTransform, exhaustTransform;
-  std::shared_ptr<Material> carMaterial, windowMaterial;
-
-  int rimIndex = 0, spoilerIndex = 0, carColorIndex = 0, stickerIndex = 0, hoodIndex = 0,
-      exhaustIndex = 0, windowIndex = 0, grillIndex = 0;
-  float camber = 0, suspensionFront = 0.24f, suspensionBack = 0.24f;
   Ref<CarController> car;
 
   ApplyCustomization();

@@ -6,31 +6,10 @@
 
 namespace orv {
 
-ModifiedCar::ModifiedCar() {
-  const Catalogue& c = Catalogue::Get();
-  spoilerData = c.spoilerData;
-  carColorData = c.carColors;
-  rimData = c.rimData;
-  stickerData = c.stickerData;
-  hoodData = c.hoodData;
-  exhaustData = c.exhaustData;
-  windowColorData = c.windowColors;
-  grillData = c.grillData;
-}
+ModifiedCar::ModifiedCar() = default;
 
 void ModifiedCar::Start() {
-  const CarData& record = SaveManager::LiveCarData();
-  if (!record.carDatas.empty()) {
-    const CarDataSlots& s = record.carDatas.front();
-    rimIndex = s.rm;
-    spoilerIndex = s.sp;
-    carColorIndex = s.cc;
-    stickerIndex = s.st;
-    hoodIndex = s.hd;
-    exhaustIndex = s.ex;
-    windowIndex = s.wc;
-    grillIndex = s.gr;
-  }
+  TakeFittedFromLiveRecord();
   const CarStance stance = AppearanceSteps::BalanceRule(AppearanceSteps::ReadStance(0));
   camber = stance.camber;
   suspensionFront = stance.front;
