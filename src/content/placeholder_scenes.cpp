@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/parking_scene.h"
 #include "content/return_to_menu.h"
 #include "platform/core/ops.h"
 #include "platform/core/scene.h"
@@ -20,12 +21,12 @@ struct Placeholder {
   const char* title;  // English title
 };
 
-// Build index 6 stays free for the test ground of the car.
+// Build index 6 stays free for the test ground of the car; parking (1) has
+// its own scene.
 constexpr Placeholder kScenes[] = {
-    {1, "Parking", "mode.parking", "Parking"}, {2, "Slalom", "mode.slalom", "Slalom"},
-    {3, "Drift", "mode.drift", "Drift"},       {4, "Airport", "map.airport", "Airport"},
-    {5, "City", "map.city", "City"},           {7, "Stunt", "mode.stunt", "Stunt"},
-    {8, "Multi", "mode.online", "Online"},
+    {2, "Slalom", "mode.slalom", "Slalom"},   {3, "Drift", "mode.drift", "Drift"},
+    {4, "Airport", "map.airport", "Airport"}, {5, "City", "map.city", "City"},
+    {7, "Stunt", "mode.stunt", "Stunt"},      {8, "Multi", "mode.online", "Online"},
 };
 
 void Build(const Placeholder& p, SceneBuild& build) {
@@ -62,6 +63,7 @@ void RegisterPlaceholderScenes() {
   Ops::Method<ReturnToMenu>("ReturnToMenu.MainMenu", &ReturnToMenu::MainMenu);
   for (const Placeholder& p : kScenes)
     SceneManager::Register(p.index, p.name, [p](SceneBuild& b) { Build(p, b); });
+  RegisterParkingScene();
 }
 
 }  // namespace orv

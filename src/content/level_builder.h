@@ -1,0 +1,80 @@
+#pragma once
+// Parking levels from their data files (assets/data/levels/parking/<n>.json):
+// the ground with its painted bays, obstacles tagged "engel" (cones, rows of
+// cones, barriers, walls, parked cars), the marked spot with its front and
+// back zones, and the start marker. Each level of the catalogue becomes the
+// template its `levelTemplate` names.
+//
+// A level file:
+//   {"name": "...", "ground": {"center": [x, z], "size": [w, l]},
+//    "start": {"at": [x, z], "yaw": deg}, "spot": {"at": [x, z], "yaw": deg},
+//    "obstacles": [{"type": "cone", "at": [x, z]},
+//                  {"type": "cones", "from": [x, z], "to": [x, z], "count": n},
+//                  {"type": "barrier", "at": [x, z], "yaw": deg, "length": m},
+//                  {"type": "wall", "at": [x, z], "yaw": deg, "length": m, "height": m},
+//                  {"type": "car", "at": [x, z], "yaw": deg, "color": i}],
+//    "bays": [{"at": [x, z], "yaw": deg}], "lines": [{"from": [x, z], "to": [x, z]}],
+//    "route": [{"reverse": false, "points": [[x, z], ...]}, ...]}
+// "route" is the line the level's solution replay was driven along.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modes/level_data.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+
+namespace orv {
+
+struct ParkingLevelFile {
+  struct Obstacle {
+    std::string type;  // "cone", "barrier", "wall", "car"
+    Vector2 at;
+    float yaw = 0;
+    float length = 3;
+    float height = 1.2f;
+    float thickness = 0.4f;
+    int color = 0;
+  };
+  struct Pose {
+    Vector2 at;
+    float yaw = 0;
+  };
+  struct RouteLeg {
+    bool reverse = false;
+    std::vector<Vector2> points;
+  };
+
+  std::string name;
+  Vector2 groundCenter{0, 15};
+  Vector2 groundSize{30, 50};
+  Pose start;
+  Pose spot;
+  std::vector<Obstacle> obstacles;
+  std::vector<Pose> bays;
+  std::vector<std::pair<Vector2, Vector2>> lines;
+  std::vector<RouteLeg> route;
+};
+
+class LevelBuilder {
+ public:
+  // A bay's width and length, and where its two zones lie along it.
+  static constexpr float kSpotWidth = 2.8f;
+  static constexpr float kSpotLength = 5.6f;
+  static constexpr float kZoneOffset = 1.8f;  // zone centre from the spot centre
+  static constexpr float kZoneDepth = 0.8f;
+  static constexpr float kZoneWidth = 0.2f;
+
+  static std::optional<ParkingLevelFile> Parse(const std::string& json, std::string* error);
+  static std::optional<ParkingLevelFile> LoadFile(const std::string& path, std::string* error);
+  // The data file of a template name ("parking/1" -> assets/data/levels/parking/1.json).
+  static std::string FileOf(const std::string& templateName);
+
+  // Builds the level under `parent` (null: a root of the active scene).
+  static GameObject* Build(const ParkingLevelFile& level, GameObject* parent);
+  // Registers a template for every level of the catalogue that reads its
+  // file when instantiated; an unreadable file logs and builds an empty level.
+  static void RegisterTemplates(const LevelData& catalogue);
+};
+
+}  // namespace orv

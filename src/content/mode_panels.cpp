@@ -1,0 +1,177 @@
+#include "content/mode_panels.h"
+
+#include "modes/wait_destroy.h"
+#include "platform/core/tween.h"
+#include "platform/ui/ui_factory.h"
+#include "settings/localize.h"
+
+namespace orv {
+
+namespace {
+
+constexpr Color kShade{0.02f, 0.03f, 0.06f, 0};
+constexpr Color kHeaderGreen{0.16f, 0.62f, 0.32f, 1};
+constexpr Color kHeaderRed{0.78f, 0.20f, 0.18f, 1};
+constexpr Color kHeaderBlue{0.13f, 0.42f, 0.78f, 1};
+constexpr Color kRow{0.16f, 0.20f, 0.28f, 1};
+
+Button* Action(GameObject* parent, const char* name, const std::string& key,
+               const std::string& label, const std::string& op, Vector2 anchor, Vector2 pos,
+               Vector2 size, Color color, int fontSize = 30) {
+  Button* b = UIFactory::CreateButton(parent, name, Localize(key, label), anchor, pos, size, color,
+                                      fontSize);
+  b->onClick.AddOperation(op);
+  if (Text* t = b->gameObject()->FindChild("Text")->GetComponent<Text>())
+    t->fontStyle = FontStyle::Bold;
+  return b;
+}
+
+// A rounded panel with a coloured title band, hidden until a run needs it.
+GameObject* Panel(GameObject* canvas, const char* name, const std::string& key,
+                  const std::string& title, Vector2 size, Color band) {
+  Image* panel =
+      UIFactory::CreateImage(canvas, name, {0.5f, 0.5f}, {0, 0}, size, UIPalette::kPanel, 30);
+  GameObject* p = panel->gameObject();
+  Image* header =
+      UIFactory::CreateImage(p, "Header", {0.5f, 1}, {0, -52}, {size.x - 36, 84}, band, 22);
+  Text* t = UIFactory::CreateText(header->gameObject(), "Title", Localize(key, title), {0.5f, 0.5f},
+                                  {0, 0}, {size.x - 60, 70}, 44);
+  t->fontStyle = FontStyle::Bold;
+  p->SetActive(false);
+  return p;
+}
+
+// One label-and-value line of the completed panel; returns the value text.
+Text* ResultRow(GameObject* panel, const char* name, const std::string& key,
+                const std::string& label, float y, bool total) {
+  Image* row =
+      UIFactory::CreateImage(panel, name, {0.5f, 0.5f}, {0, y}, {520.0f, total ? 76.0f : 60.0f},
+                             total ? UIPalette::kPanelLight : kRow, 16);
+  GameObject* r = row->gameObject();
+  UIFactory::CreateText(r, "Label", Localize(key, label), {0, 0.5f}, {150, 0}, {260, 50},
+                        total ? 34 : 28, TextAnchor::MiddleLeft,
+                        total ? UIPalette::kText : UIPalette::kTextDim);
+  Text* value =
+      UIFactory::CreateText(r, "Value", "0", {1, 0.5f}, {-130, 0}, {220, 56}, total ? 42 : 32,
+                            TextAnchor::MiddleRight, total ? UIPalette::kAccent : UIPalette::kText);
+  value->fontStyle = FontStyle::Bold;
+  return value;
+}
+
+void BuildControls(GameObject* canvas, ModePanels& out) {
+  RectTransform* controls = UIFactory::CreateFill(canvas, "Controls");
+  out.controls = controls->gameObject();
+  Button* pause = Action(out.controls, "Pause", "mode.pausebutton", "II", "Mode.Pause", {0, 1},
+                         {64, -64}, {88, 88}, UIPalette::kPanel, 36);
+  pause->gameObject()->GetComponent<Image>()->cornerRadius = 44;
+  // Beside the pause button: the top right belongs to the dashboard buttons.
+  Image* pill = UIFactory::CreateImage(out.controls, "LevelPill", {0, 1}, {240, -64}, {200, 64},
+                                       UIPalette::kPanel, 32);
+  out.levelText = UIFactory::CreateText(pill->gameObject(), "Level", "", {0.5f, 0.5f}, {0, 0},
+                                        {190, 56}, 30, TextAnchor::MiddleCenter, UIPalette::kText);
+  out.levelText->fontStyle = FontStyle::Bold;
+}
+
+void BuildPause(GameObject* canvas, ModePanels& out) {
+  GameObject* p = Panel(canvas, "Pause", "mode.paused", "Paused", {560, 520}, kHeaderBlue);
+  out.pause = p;
+  Action(p, "Continue", "mode.continue", "Continue", "Mode.Continue", {0.5f, 0.5f}, {0, 60},
+         {400, 84}, UIPalette::kGreen, 34);
+  Action(p, "Restart", "mode.restart", "Restart", "Mode.Restart", {0.5f, 0.5f}, {0, -40}, {400, 72},
+         UIPalette::kPanelLight);
+  Action(p, "Settings", "mode.settings", "Settings", "Mode.Settings", {0.5f, 0.5f}, {0, -124},
+         {400, 72}, UIPalette::kPanelLight);
+  Action(p, "MainMenu", "menu.mainmenu", "Main menu", "Mode.MainMenu", {0.5f, 0.5f}, {0, -208},
+         {400, 72}, UIPalette::kPanelLight);
+}
+
+void BuildSettings(GameObject* canvas, ModePanels& out) {
+  GameObject* s = Panel(canvas, "Settings", "settings.title", "Settings", {560, 400}, kHeaderBlue);
+  out.settings = s;
+  UIFactory::CreateText(s, "Hint", Localize("mode.settingshint", "Sound and controls"),
+                        {0.5f, 0.5f}, {0, 30}, {480, 60}, 28, TextAnchor::MiddleCenter,
+                        UIPalette::kTextDim);
+  Action(s, "Back", "mode.back", "Back", "Mode.SettingsBack", {0.5f, 0}, {0, 70}, {300, 76},
+         UIPalette::kAccent);
+}
+
+void BuildCompleted(GameObject* canvas, const ModePanelLabels& labels, ModePanels& out) {
+  GameObject* c =
+      Panel(canvas, "Completed", "result.completed", "Level completed", {640, 600}, kHeaderGreen);
+  out.completed = c;
+  out.earningText = ResultRow(c, "Earning", labels.earningKey, labels.earning, 150, false);
+  out.bonusText = ResultRow(c, "Bonus", labels.bonusKey, labels.bonus, 80, false);
+  out.totalText = ResultRow(c, "Total", labels.totalKey, labels.total, -2, true);
+
+  out.doubleButton = Action(c, "Double", "result.double", "x2  Watch ad", "Mode.DoubleEarnings",
+                            {0.5f, 0.5f}, {0, -108}, {520, 84}, UIPalette::kAccent, 32);
+  // The shine: a soft light band sweeping over the button again and again.
+  Image* shine = UIFactory::CreateImage(out.doubleButton->gameObject(), "Shine", {0.5f, 0.5f},
+                                        {-200, 0}, {60, 76}, Color(1, 1, 1, 0.28f), 12);
+  shine->raycastTarget = false;
+  out.doubleShine = shine->gameObject();
+  Tween::MoveX(shine->rectTransform(), 200, 1.6f)
+      .SetEase(Ease::InOutSine)
+      .SetLoopRestart()
+      .SetIgnoreTimeScale();
+
+  Action(c, "MainMenu", "menu.mainmenu", "Menu", "Mode.MainMenu", {0.5f, 0}, {-188, 62}, {176, 76},
+         UIPalette::kPanelLight, 24);
+  Action(c, "Restart", "mode.restart", "Restart", "Mode.Restart", {0.5f, 0}, {0, 62}, {176, 76},
+         UIPalette::kPanelLight, 26);
+  Action(c, "Next", "mode.next", "Next", "Mode.NextLevel", {0.5f, 0}, {188, 62}, {176, 76},
+         UIPalette::kGreen, 30);
+}
+
+void BuildGameOver(GameObject* canvas, const ModePanelLabels& labels, ModePanels& out) {
+  GameObject* g =
+      Panel(canvas, "GameOver", "result.failed", "Level failed", {600, 420}, kHeaderRed);
+  out.gameOver = g;
+  UIFactory::CreateText(g, "Reason", Localize(labels.failKey, labels.fail), {0.5f, 0.5f}, {0, 40},
+                        {540, 60}, 30, TextAnchor::MiddleCenter, UIPalette::kTextDim);
+  Action(g, "Restart", "mode.tryagain", "Try again", "Mode.Restart", {0.5f, 0}, {-120, 76},
+         {240, 84}, UIPalette::kAccent, 32);
+  Action(g, "MainMenu", "menu.mainmenu", "Main menu", "Mode.MainMenu", {0.5f, 0}, {140, 76},
+         {220, 84}, UIPalette::kPanelLight, 28);
+}
+
+void BuildWatchVideo(GameObject* canvas, const ModePanelLabels& labels, ModePanels& out) {
+  GameObject* w = Panel(canvas, "WatchVideo", "result.continue", "Continue?", {600, 420},
+                        UIPalette::kAccentDark);
+  out.watchVideo = w;
+  UIFactory::CreateText(w, "Offer", Localize("result.continueoffer", "Watch a video and drive on"),
+                        {0.5f, 0.5f}, {0, 58}, {540, 56}, 30, TextAnchor::MiddleCenter,
+                        UIPalette::kTextDim);
+  UIFactory::CreateImage(w, "BarBack", {0.5f, 0.5f}, {0, -8}, {480, 22}, kRow, 11);
+  Image* bar =
+      UIFactory::CreateImage(w, "Bar", {0.5f, 0.5f}, {0, -8}, {480, 22}, UIPalette::kAccent, 11);
+  bar->type = ImageType::Filled;
+  bar->fillMethod = FillMethod::Horizontal;
+  Action(w, "Watch", "result.watch", "Watch", labels.continueOp, {0.5f, 0}, {0, 80}, {320, 88},
+         UIPalette::kGreen, 34);
+  out.countdown = w->AddComponent<WaitDestroy>();
+  out.countdown->videoBar = bar;
+}
+
+}  // namespace
+
+ModePanels ModePanelsBuilder::Build(const ModePanelLabels& labels) {
+  ModePanels out;
+  Canvas* canvas = UIFactory::CreateCanvas("Canvas");
+  out.canvas = canvas->gameObject();
+  BuildControls(out.canvas, out);
+
+  Image* shade = UIFactory::CreateImage(out.canvas, "Background", {0.5f, 0.5f}, {}, {}, kShade);
+  shade->rectTransform()->Stretch();
+  out.background = shade->rectTransform();
+  shade->gameObject()->SetActive(false);
+
+  BuildPause(out.canvas, out);
+  BuildSettings(out.canvas, out);
+  BuildCompleted(out.canvas, labels, out);
+  BuildGameOver(out.canvas, labels, out);
+  if (!labels.continueOp.empty()) BuildWatchVideo(out.canvas, labels, out);
+  return out;
+}
+
+}  // namespace orv

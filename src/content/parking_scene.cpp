@@ -1,0 +1,149 @@
+#include "content/parking_scene.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "ads/ads_manager.h"
+#include "content/driving_controls_builder.h"
+#include "content/level_builder.h"
+#include "content/level_builder_meshes.h"
+#include "content/mode_panels.h"
+#include "content/return_to_menu.h"
+#include "core/catalogue.h"
+#include "core/save_manager.h"
+#include "driving/driving_control_set.h"
+#include "modes/game_manager_parking.h"
+#include "modes/level_select.h"
+#include "platform/automation/automation.h"
+#include "platform/car/car_controller.h"
+#include "platform/car/car_scene_manager.h"
+#include "platform/car/car_template.h"
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/core/templates.h"
+#include "platform/scene_render/camera.h"
+#include "platform/scene_render/light.h"
+#include "platform/scene_render/mesh_renderer.h"
+#include "platform/sound/audio_listener.h"
+#include "settings/localize.h"
+
+namespace orv {
+
+namespace {
+
+constexpr Color kSky{0.64f, 0.77f, 0.90f, 1};
+constexpr Color kPlayerPaint{0.93f, 0.36f, 0.10f, 1};
+
+LevelData LoadCatalogue() {
+  std::string error;
+  auto data = LevelData::LoadFile(Application::AssetPath(kParkingCatalogue), &error);
+  if (!data) {
+    Debug::LogError("parking: " + error + "; the scene has no levels");
+    return {};
+  }
+  LevelBuilder::RegisterTemplates(*data);
+  return *data;
+}
+
+// A run started straight into this scene (scripts, tests) still saves and shows ads.
+void EnsureServices() {
+  if (!SaveManager::instance && !FindObjectOfType<SaveManager>(true))
+    GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+  AdsManager::CreateWithBridge();
+}
+
+void BuildWorld() {
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->tag = "MainCamera";
+  camera->transform().SetPosition({0, 3, -6});
+  auto* cam = camera->AddComponent<Camera>();
+  cam->backgroundColor = kSky;
+  cam->fieldOfView = 55;
+  camera->AddComponent<AudioListener>();
+  CarSceneManager::SetActivePlayerCamera(camera);
+  CarSceneManager::SetActiveMainCamera(camera);
+
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform().SetRotation(Quaternion::Euler(52, -35, 0));
+  sun->AddComponent<Light>();
+  SceneLighting& light = RenderSettings::lighting();
+  light.fogMode = FogMode::Linear;
+  light.fogStart = 45;
+  light.fogEnd = 140;
+  light.fogColor = kSky;
+}
+
+PlayerCars CarsOf(const Catalogue& catalogue) {
+  PlayerCars cars = catalogue.playerCars;
+  // The catalogue names the car model; the drivable template of the first
+  // model is the car package's own until the garage registers its models.
+  if (cars.cars.empty() || !Template::Has(cars.cars.front())) cars.cars = {kPlayerCarTemplate};
+  return cars;
+}
+
+void BuildParking(SceneBuild& build) {
+  auto panels = std::make_shared<ModePanels>();
+  build.Step([] {
+    EnsureServices();
+    BuildWorld();
+  });
+  build.Step([panels] {
+    ModePanelLabels labels;
+    labels.continueOp = "GameManagerParking.WatchToContinue";
+    *panels = ModePanelsBuilder::Build(labels);
+  });
+  build.Step([panels] {
+    GameObject* go = GameObject::Create("GameManager");
+    auto* m = go->AddComponent<GameManagerParking>();
+    go->AddComponent<ReturnToMenu>();  // "ReturnToMenu.MainMenu" answers in every driving scene
+    m->levelData = LoadCatalogue();
+    m->playerCars = CarsOf(Catalogue::Get());
+    m->background = panels->background;
+    m->pause = panels->pause;
+    m->settings = panels->settings;
+    m->hud = panels->controls;
+    if (DrivingControlSet* controls = BuildDrivingControls())
+      m->controlCanvas = controls->gameObject();
+    m->completed = panels->completed;
+    m->gameOver = panels->gameOver;
+    m->watchVideo = panels->watchVideo;
+    m->doubleButton = panels->doubleButton;
+    m->doubleShine = panels->doubleShine;
+    m->parkingEarningText = panels->earningText;
+    m->bonusText = panels->bonusText;
+    m->totalText = panels->totalText;
+    const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
+    if (panels->levelText)
+      panels->levelText->text = Localize("mode.level", "Level") + " " + std::to_string(level);
+  });
+}
+
+// Until the garage gives the drivable car its own look, a car without any
+// mesh gets the stand-in body, so it can be seen driving.
+void DressBareCar(CarController* car) {
+  if (car && !car->gameObject()->GetComponentInChildren<MeshRenderer>(true))
+    LevelMeshes::DressPlayerCar(car->gameObject(), kPlayerPaint);
+}
+
+nlohmann::json CarDump() {
+  CarController* car = CarSceneManager::activePlayerVehicle();
+  if (!car) return nullptr;
+  Vector3 p = car->transform().position();
+  return {{"speed", car->speed}, {"position", {p.x, p.y, p.z}}, {"driftAngle", car->driftAngle}};
+}
+
+}  // namespace
+
+void RegisterParkingScene() {
+  RegisterCarTemplates();
+  GameManagerParking::RegisterOps();
+  LevelSelect::RegisterOps();
+  RegisterDrivingControlOperations();
+  CarSceneManager::OnVehicleChanged.Remove(&DressBareCar);
+  CarSceneManager::OnVehicleChanged.Add(&DressBareCar);
+  SceneManager::Register(kParkingSceneIndex, "Parking", BuildParking);
+  Automation::SetDumpSection("car", CarDump);
+}
+
+}  // namespace orv

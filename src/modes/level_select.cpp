@@ -1,0 +1,39 @@
+#include "modes/level_select.h"
+
+#include "core/save_manager.h"
+#include "garage/ui_manager.h"
+#include "platform/core/ops.h"
+#include "platform/core/scene.h"
+
+namespace orv {
+
+void LevelSelect::Awake() {
+  if (instance && instance.get() != this) {
+    Destroy(gameObject());
+    return;
+  }
+  instance = this;
+}
+
+void LevelSelect::OpenLevel(int i) {
+  if (SaveManager* save = SaveManager::instance.get()) save->selectedLevel = i;
+  StartCoroutine(Load());
+}
+
+Routine LevelSelect::Load() {
+  UIManager* ui = UIManager::instance.get();
+  if (ui && ui->loading) ui->loading->SetActive(true);
+  std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(kParkingScene);
+  if (!op) co_return;
+  while (!op->isDone) {
+    if (UIManager* u = UIManager::instance.get(); u && u->loadingImg)
+      u->loadingImg->fillAmount = op->progress;
+    co_await NextFrame();
+  }
+}
+
+void LevelSelect::RegisterOps() {
+  Ops::Method<LevelSelect>("LevelSelect.OpenLevel", &LevelSelect::OpenLevel);
+}
+
+}  // namespace orv
