@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/customize_panels.h"
+#include "content/level_list_panel.h"
 #include "content/menu_scene.h"
 #include "content/settings_panel.h"
 #include "core/utils.h"
@@ -115,6 +116,7 @@ Button* BackButton(GameObject* panel, const std::string& op) {
 
 void BuildPanels(GameObject* canvas, UIManager& ui) {
   BuildGameMode(canvas, ui);
+  BuildLevelList(canvas, ui);
   BuildSettingsPanel(canvas, ui);
   RectTransform* gift = BigPanel(canvas, "GiftPanel", "gift.title", "Gift", "Menu.BackGift");
   Caption(gift->gameObject(), "Hint", "gift.hint", "Follow us for a one-time gift", {0.5f, 0.5f},

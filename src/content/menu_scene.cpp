@@ -6,6 +6,7 @@
 #include "ads/ads_manager.h"
 #include "content/catalogue_templates.h"
 #include "content/garage_scene.h"
+#include "content/level_list_panel.h"
 #include "content/menu_music_starter.h"
 #include "content/placeholder_scenes.h"
 #include "core/save_manager.h"
@@ -15,6 +16,7 @@
 #include "garage/menu.h"
 #include "garage/pop_up_not_enough.h"
 #include "garage/ui_manager.h"
+#include "modes/level_select.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/automation/automation.h"
 #include "platform/core/application.h"
@@ -219,6 +221,7 @@ void BuildMenu(SceneBuild& build) {
     go->AddComponent<LowMemoryTrigger>();
     go->AddComponent<MenuMusicStarter>();
     GameObject::Create("Customize")->AddComponent<Customize>();
+    GameObject::Create("LevelSelect")->AddComponent<LevelSelect>();
   });
   build.Step([state] { BuildGarageScene(state->first); });
 }
@@ -227,6 +230,8 @@ void BuildMenu(SceneBuild& build) {
 
 void RegisterMenuScene() {
   Menu::RegisterOps();
+  LevelListPanel::RegisterOps();
+  LevelSelect::RegisterOps();
   Customize::RegisterOps();
   CarAdjustments::RegisterOps();
   RegisterCatalogueTemplates();

@@ -1,5 +1,6 @@
 #include "content/mode_panels.h"
 
+#include "content/settings_panel.h"
 #include "modes/wait_destroy.h"
 #include "platform/core/tween.h"
 #include "platform/ui/ui_factory.h"
@@ -86,12 +87,13 @@ void BuildPause(GameObject* canvas, ModePanels& out) {
 }
 
 void BuildSettings(GameObject* canvas, ModePanels& out) {
-  GameObject* s = Panel(canvas, "Settings", "settings.title", "Settings", {560, 400}, kHeaderBlue);
+  GameObject* s = Panel(canvas, "Settings", "settings.title", "Settings", {1000, 640}, kHeaderBlue);
   out.settings = s;
-  UIFactory::CreateText(s, "Hint", Localize("mode.settingshint", "Sound and controls"),
-                        {0.5f, 0.5f}, {0, 30}, {480, 60}, 28, TextAnchor::MiddleCenter,
-                        UIPalette::kTextDim);
-  Action(s, "Back", "mode.back", "Back", "Mode.SettingsBack", {0.5f, 0}, {0, 70}, {300, 76},
+  // The same controls as the menu's settings, applied by SettingsGame here.
+  GameObject* body =
+      UIFactory::CreateRect(s, "Body", {0.5f, 0.5f}, {0, -10}, {1000, 560})->gameObject();
+  SettingsPanel::BuildForGame(body);
+  Action(s, "Back", "mode.back", "Back", "Mode.SettingsBack", {0, 1}, {110, -52}, {170, 64},
          UIPalette::kAccent);
 }
 

@@ -1,0 +1,138 @@
+#include "content/level_list_panel.h"
+
+#include "content/menu_scene.h"
+#include "content/parking_scene.h"
+#include "core/save_manager.h"
+#include "core/utils.h"
+#include "garage/ui_manager.h"
+#include "modes/level_button.h"
+#include "modes/level_data.h"
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/format.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ops.h"
+#include "platform/ui/grid_layout_group.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_factory.h"
+#include "settings/localize.h"
+#include "settings/sound_manager.h"
+
+namespace orv {
+
+namespace {
+constexpr float kHidden = 500;
+
+void ButtonSound() {
+  if (SoundManager* s = SoundManager::instance.get()) s->PlayButtonSound();
+}
+}  // namespace
+
+void LevelListPanel::Open() {
+  ButtonSound();
+  Refresh();
+  UIManager* ui = UIManager::instance.get();
+  Utils::ShowMenu(panel, ui ? ui->gameMode : nullptr, kHidden);
+}
+
+void LevelListPanel::Close() {
+  ButtonSound();
+  UIManager* ui = UIManager::instance.get();
+  Utils::ShowMenu(ui ? ui->gameMode : nullptr, panel, kHidden);
+}
+
+void LevelListPanel::Refresh() {
+  SaveManager* save = SaveManager::instance.get();
+  int reached = save ? save->UnlockedParking() : 1;
+  if (!panel) return;
+  for (LevelButton* b : panel->gameObject()->GetComponentsInChildren<LevelButton>(true)) {
+    int n = 0;
+    try {
+      n = std::stoi(b->gameObject()->name);
+    } catch (...) {
+      continue;
+    }
+    bool locked = n > reached;
+    if (b->lockImg) b->lockImg->gameObject()->SetActive(locked);
+    if (b->tickImg) b->tickImg->gameObject()->SetActive(n < reached);
+    if (b->btn) b->btn->interactable = !locked;
+    if (b->rewardText) b->rewardText->gameObject()->SetActive(!locked);
+  }
+}
+
+void LevelListPanel::RegisterOps() {
+  Ops::Method<LevelListPanel>("LevelList.Open", &LevelListPanel::Open);
+  Ops::Method<LevelListPanel>("LevelList.Close", &LevelListPanel::Close);
+}
+
+namespace menu_layout {
+
+void BuildLevelList(GameObject* canvas, UIManager& ui) {
+  RectTransform* p = TitledPanel(canvas, "ParkingLevels", "mode.parkinglevels", "Parking levels",
+                                 {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 560}, kHidden);
+  BackButton(p->gameObject(), "LevelList.Close");
+  auto* list = canvas->AddComponent<LevelListPanel>();
+  list->panel = p;
+
+  // A scrolling grid of level buttons.
+  Image* view = UIFactory::CreateImage(p->gameObject(), "View", {0.5f, 0.5f}, {0, -40}, {920, 420},
+                                       Color{0, 0, 0, 0});
+  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  RectTransform* content =
+      UIFactory::CreateRect(view->gameObject(), "Content", {0.5f, 1}, {0, 0}, {920, 420});
+  content->pivot = {0.5f, 1};
+  scroll->content = content;
+  scroll->vertical = true;
+  auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {160, 120};
+  grid->spacing = {20, 20};
+  grid->padding = {10, 10, 10, 10};
+  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 5;
+  grid->fitContent = true;
+
+  std::string error;
+  auto levels = LevelData::LoadFile(Application::AssetPath(kParkingCatalogue), &error);
+  if (!levels) {
+    Debug::LogError("level list: " + error);
+    return;
+  }
+  for (size_t i = 0; i < levels->levels.size(); ++i) {
+    int n = static_cast<int>(i) + 1;
+    Button* b = UIFactory::CreateButton(content->gameObject(), std::to_string(n), std::to_string(n),
+                                        {0, 1}, {}, {160, 120}, UIPalette::kBlue, 40);
+    b->onClick.AddOperation("LevelSelect.OpenLevel", n);
+    if (GameObject* label = b->gameObject()->FindChild("Text")) {
+      auto* rt = label->GetComponent<RectTransform>();
+      rt->anchorMin = {0, 0.35f};
+    }
+    auto* lb = b->gameObject()->AddComponent<LevelButton>();
+    lb->btn = b;
+    lb->rewardText = UIFactory::CreateText(
+        b->gameObject(), "Reward", Format::N0(levels->levels[i].levelBonus), {0.5f, 0}, {0, 24},
+        {150, 30}, 22, TextAnchor::MiddleCenter, UIPalette::kAccent);
+    lb->lockImg = UIFactory::CreateImage(b->gameObject(), "Lock", {0.5f, 0.5f}, {}, {160, 120},
+                                         Color{0.05f, 0.06f, 0.09f, 0.72f}, 14);
+    UIFactory::CreateText(lb->lockImg->gameObject(), "Icon", Localize("mode.locked", "Locked"),
+                          {0.5f, 0.5f}, {0, -30}, {150, 36}, 22, TextAnchor::MiddleCenter,
+                          UIPalette::kTextDim);
+    lb->tickImg = UIFactory::CreateImage(b->gameObject(), "Tick", {1, 1}, {-22, -22}, {34, 34},
+                                         UIPalette::kGreen, 17);
+    UIFactory::CreateText(lb->tickImg->gameObject(), "Icon", "✓", {0.5f, 0.5f}, {}, {34, 34}, 24);
+  }
+  list->Refresh();
+
+  // The parking card's way in.
+  if (ui.processParking) {
+    GameObject* card = ui.processParking->gameObject()->parent();
+    Button* levelsButton =
+        UIFactory::CreateButton(card, "Levels", Localize("mode.levels", "Levels"), {1, 1},
+                                {-36, -36}, {56, 56}, UIPalette::kPanel, 22);
+    levelsButton->onClick.AddOperation("LevelList.Open");
+    if (GameObject* t = levelsButton->gameObject()->FindChild("Text"))
+      t->GetComponent<Text>()->text = "≡";
+  }
+}
+
+}  // namespace menu_layout
+}  // namespace orv
