@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A new player's road in a real window (fixed frame time, so the replay is
-# exact): the menu, parking
-# level 1 driven by its solution replay, the completed panel, and back in the
-# menu the money and the parking counter show what was won.
+# exact): the menu, parking level 1 driven by its solution replay, the
+# completed panel, and back in the menu the money and the parking counter show
+# what was won.
 set -euo pipefail
 bin="$1"
 src="$2"
