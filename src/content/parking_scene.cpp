@@ -126,13 +126,6 @@ void DressBareCar(CarController* car) {
     LevelMeshes::DressPlayerCar(car->gameObject(), kPlayerPaint);
 }
 
-nlohmann::json CarDump() {
-  CarController* car = CarSceneManager::activePlayerVehicle();
-  if (!car) return nullptr;
-  Vector3 p = car->transform().position();
-  return {{"speed", car->speed}, {"position", {p.x, p.y, p.z}}, {"driftAngle", car->driftAngle}};
-}
-
 }  // namespace
 
 void RegisterParkingScene() {
@@ -143,7 +136,7 @@ void RegisterParkingScene() {
   CarSceneManager::OnVehicleChanged.Remove(&DressBareCar);
   CarSceneManager::OnVehicleChanged.Add(&DressBareCar);
   SceneManager::Register(kParkingSceneIndex, "Parking", BuildParking);
-  Automation::SetDumpSection("car", CarDump);
+  CarSceneManager::RegisterCarDump();
 }
 
 }  // namespace orv

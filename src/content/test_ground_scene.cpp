@@ -49,20 +49,13 @@ void BuildTestGround(SceneBuild& build) {
   build.Step([] { BuildDrivingControls(); });
 }
 
-nlohmann::json CarDump() {
-  CarController* car = CarSceneManager::activePlayerVehicle();
-  if (!car) return nullptr;
-  Vector3 p = car->transform().position();
-  return {{"speed", car->speed}, {"position", {p.x, p.y, p.z}}, {"driftAngle", car->driftAngle}};
-}
-
 }  // namespace
 
 void RegisterTestGroundScene() {
   RegisterCarTemplates();
   RegisterDrivingControlOperations();
   SceneManager::Register(kTestGroundIndex, "TestGround", BuildTestGround);
-  Automation::SetDumpSection("car", CarDump);
+  CarSceneManager::RegisterCarDump();
 }
 
 }  // namespace orv

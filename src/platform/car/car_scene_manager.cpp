@@ -1,5 +1,6 @@
 #include "platform/car/car_scene_manager.h"
 
+#include "platform/automation/automation.h"
 #include "platform/car/car_controller.h"
 #include "platform/car/hood_camera.h"
 #include "platform/core/debug.h"
@@ -69,6 +70,15 @@ void CarSceneManager::TransportPlayerVehicle(Vector3 position, Quaternion rotati
     return;
   }
   car->Transport(position, rotation);
+}
+
+void CarSceneManager::RegisterCarDump() {
+  Automation::SetDumpSection("car", []() -> nlohmann::json {
+    CarController* car = activePlayerVehicle();
+    if (!car) return nullptr;
+    Vector3 p = car->transform().position();
+    return {{"speed", car->speed}, {"position", {p.x, p.y, p.z}}, {"driftAngle", car->driftAngle}};
+  });
 }
 
 }  // namespace orv

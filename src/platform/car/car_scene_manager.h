@@ -31,6 +31,10 @@ class CarSceneManager {
   static void RegisterPlayerVehicle(CarController* car);
   // Moves the player's car to a pose at rest.
   static void TransportPlayerVehicle(Vector3 position, Quaternion rotation);
+
+  // Adds the state dump's "car" member (speed in km/h, position, drift angle),
+  // present while a player vehicle exists.
+  static void RegisterCarDump();
 };
 
 }  // namespace orv
