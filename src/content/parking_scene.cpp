@@ -1,7 +1,6 @@
 #include "content/parking_scene.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.h"
 #include "content/driving_controls_builder.h"
@@ -14,7 +13,6 @@
 #include "driving/driving_control_set.h"
 #include "modes/game_manager_parking.h"
 #include "modes/level_select.h"
-#include "platform/automation/automation.h"
 #include "platform/car/car_controller.h"
 #include "platform/car/car_scene_manager.h"
 #include "platform/car/car_template.h"

@@ -1,10 +1,8 @@
 // "TestGround": a large flat field with a few cones and crates and the
 // player's car at the origin, for trying the car and for scripted drives.
-#include <nlohmann/json.hpp>
 
 #include "content/content.h"
 #include "content/driving_controls_builder.h"
-#include "platform/automation/automation.h"
 #include "platform/car/car_controller.h"
 #include "platform/car/car_scene_manager.h"
 #include "platform/car/car_template.h"
