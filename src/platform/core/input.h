@@ -1,6 +1,6 @@
 #pragma once
 // Touches, pointer axes, keys, gamepad and the accelerometer. Backends and
-// the automation driver inject raw state; game code reads it, Unity-style.
+// the automation driver inject raw state; game code reads it.
 // Positions are window pixels with y up from the bottom-left corner.
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ui/event_system.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/unity_event.h"
+#include "platform/ui/ui_event.h"
 
 namespace orv {
 
