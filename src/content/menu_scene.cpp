@@ -7,7 +7,6 @@
 #include "content/catalogue_templates.h"
 #include "content/garage_scene.h"
 #include "content/level_list_panel.h"
-#include "content/menu_music_starter.h"
 #include "content/placeholder_scenes.h"
 #include "core/save_manager.h"
 #include "garage/car_adjustments.h"
@@ -219,7 +218,6 @@ void BuildMenu(SceneBuild& build) {
     menu->moreGames = kMoreGamesUrl;
     menu->engineSoundController = esc;
     go->AddComponent<LowMemoryTrigger>();
-    go->AddComponent<MenuMusicStarter>();
     GameObject::Create("Customize")->AddComponent<Customize>();
     GameObject::Create("LevelSelect")->AddComponent<LevelSelect>();
   });
