@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/debug.h"
+#include "platform/net/enet_init.h"
 #include "platform/net/messages.h"
 #include "server/rate_limiter.h"
 #include "server/room.h"
@@ -22,21 +23,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// ENet disconnect data codes, read by the client to name the cause.
-constexpr uint32_t kDisconnectShutdown = 1;
-constexpr uint32_t kDisconnectRefused = 2;
+constexpr uint32_t kDisconnectShutdown = static_cast<uint32_t>(DisconnectCode::Shutdown);
+constexpr uint32_t kDisconnectRefused = static_cast<uint32_t>(DisconnectCode::Refused);
 
 // Separates the parts of realm, room and lobby keys; never valid in a name.
 constexpr char kKeySep = '\x1f';
 
 double NowSec() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
-
-void EnsureEnet() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (enet_initialize() != 0) Debug::LogError("server: enet_initialize failed");
-  });
-}
 
 const char* MessageName(uint8_t id) {
   switch (static_cast<MessageId>(id)) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/debug.h"
+#include "platform/net/enet_init.h"
 #include "platform/net/messages.h"
 #include "platform/net/net_stream.h"
 #include "server/room_server.h"
@@ -319,7 +320,7 @@ int main(int argc, char** argv) {
   if (total > 4095) return Usage("at most 4095 players (one ENet host's peer limit)");
   opt.threads = std::min(opt.threads, total);
 
-  if (enet_initialize() != 0) return 1;
+  orv::net::EnsureEnet();
   orv::Debug::SetQuiet(true);  // the server's per-player lines would drown the report
   std::unique_ptr<orv::server::RoomServer> server;
   std::atomic<long> serverTid{0};

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -42,6 +43,18 @@ class Archive {
   void Value(NetValue& v);
   void Values(NetValue::Array& v);
   void Props(Properties& v);
+
+  // A one-byte enumeration; reading refuses values past `last`.
+  template <class E>
+  void Enum(E& v, E last) {
+    static_assert(std::is_enum_v<E> && sizeof(E) == 1, "Enum takes one-byte enumerations");
+    uint8_t b = static_cast<uint8_t>(v);
+    U8(b);
+    if (reading()) {
+      if (b > static_cast<uint8_t>(last)) Fail("unknown enumeration value");
+      v = static_cast<E>(b);
+    }
+  }
 
   // A counted list: each element goes through each(Archive&, T&).
   template <class T, class F>

@@ -75,6 +75,7 @@ enum class JoinError : int16_t {
 
 // Who receives a remote call.
 enum class RpcTarget : uint8_t { All = 0, Others = 1, Player = 2 };
+inline constexpr RpcTarget kLastRpcTarget = RpcTarget::Player;  // decoding refuses beyond
 
 // [SECTION] connection and lobby
 struct HelloMsg {
@@ -328,13 +329,13 @@ struct RpcMsg {
   static constexpr MessageId kId = MessageId::Rpc;
   int32_t viewId = 0;
   std::string method;
-  uint8_t target = 0;  // RpcTarget
-  int32_t targetActor = 0;
+  RpcTarget target = RpcTarget::All;
+  int32_t targetActor = 0;  // with RpcTarget::Player
   NetValue::Array args;
   void serialise(Archive& a) {
     a.I32(viewId);
     a.Str(method, kMaxNameBytes);
-    a.U8(target);
+    a.Enum(target, kLastRpcTarget);
     a.I32(targetActor);
     a.Values(args);
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/disconnect_cause.h"
 #include "platform/net/messages.h"
 #include "platform/net/net_player.h"
 #include "platform/net/net_stream.h"
@@ -21,7 +22,7 @@ using NetViewSpawn = ViewSpawn;
 struct NetworkCallbacks {
   // Connection.
   std::function<void()> onConnectedToMaster;
-  std::function<void(const std::string& cause)> onDisconnected;
+  std::function<void(DisconnectCause cause)> onDisconnected;
   std::function<void(const std::string& message)> onCustomAuthenticationFailed;
   std::function<void(const std::vector<std::string>& regions)> onRegionListReceived;
 

@@ -4,24 +4,15 @@
 
 #include <chrono>
 #include <map>
-#include <mutex>
+#include <optional>
 
 #include "platform/core/debug.h"
+#include "platform/net/enet_init.h"
 
 namespace orv::net {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Disconnect data codes the server sends (see server/room_server.cpp).
-constexpr uint32_t kDisconnectRefused = 2;
-
-void EnsureEnet() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (enet_initialize() != 0) Debug::LogError("net: enet_initialize failed");
-  });
-}
 
 }  // namespace
 
@@ -56,7 +47,7 @@ struct NetworkClient::Impl {
   ENetPeer* peer = nullptr;
   ClientState state = ClientState::Disconnected;
   bool wasWelcomed = false;
-  std::string disconnectCause;  // set when the cause is known before the transport drops
+  std::optional<DisconnectCause> disconnectCause;  // known before the transport drops
   Clock::time_point disconnectDeadline;
 
   std::string appId, gameVersion, nickname, userId;
@@ -132,14 +123,14 @@ struct NetworkClient::Impl {
            state != ClientState::Authenticating && state != ClientState::Disconnecting;
   }
 
-  void FinishDisconnect(const std::string& cause) {
+  void FinishDisconnect(DisconnectCause cause) {
     DropTransport();
     bool hadRoom = !roomName.empty();
     ResetRoom();
     inLobby = false;
     state = ClientState::Disconnected;
     wasWelcomed = false;
-    disconnectCause.clear();
+    disconnectCause.reset();
     if (hadRoom && cb.onLeftRoom) cb.onLeftRoom();
     if (cb.onDisconnected) cb.onDisconnected(cause);
   }
@@ -223,7 +214,7 @@ void NetworkClient::Disconnect() {
   Impl& d = *impl_;
   if (d.state == ClientState::Disconnected || d.state == ClientState::Disconnecting) return;
   if (!d.peer || d.state == ClientState::Connecting) {
-    d.disconnectCause = "ClientDisconnect";
+    d.disconnectCause = DisconnectCause::ClientDisconnect;
     if (d.peer) enet_peer_reset(d.peer);
     d.peer = nullptr;
     d.state = ClientState::Disconnecting;
@@ -232,7 +223,7 @@ void NetworkClient::Disconnect() {
   }
   // Graceful: whatever is queued (a leave, say) still goes out first.
   enet_peer_disconnect_later(d.peer, 0);
-  d.disconnectCause = "ClientDisconnect";
+  d.disconnectCause = DisconnectCause::ClientDisconnect;
   d.state = ClientState::Disconnecting;
   d.disconnectDeadline = Clock::now() + std::chrono::seconds(1);
 }
@@ -241,7 +232,7 @@ void NetworkClient::Service() {
   Impl& d = *impl_;
   if (d.state == ClientState::Disconnected) return;
   if (!d.host) {
-    d.FinishDisconnect(d.disconnectCause.empty() ? "ClientDisconnect" : d.disconnectCause);
+    d.FinishDisconnect(d.disconnectCause.value_or(DisconnectCause::ClientDisconnect));
     return;
   }
   ENetEvent ev;
@@ -264,17 +255,15 @@ void NetworkClient::Service() {
         break;
       case ENET_EVENT_TYPE_DISCONNECT: {
         d.peer = nullptr;
-        std::string cause = d.disconnectCause;
-        if (cause.empty()) {
-          if (!d.wasWelcomed && d.state == ClientState::Connecting)
-            cause = "ConnectFailed";
-          else if (ev.data == kDisconnectRefused)
-            cause = "InvalidAuthentication";
-          else if (ev.data != 0)
-            cause = "ServerDisconnect";
-          else
-            cause = "Timeout";
-        }
+        DisconnectCause cause = DisconnectCause::Timeout;
+        if (d.disconnectCause)
+          cause = *d.disconnectCause;
+        else if (!d.wasWelcomed && d.state == ClientState::Connecting)
+          cause = DisconnectCause::ConnectFailed;
+        else if (ev.data == static_cast<uint32_t>(DisconnectCode::Refused))
+          cause = DisconnectCause::InvalidAuthentication;
+        else if (ev.data != static_cast<uint32_t>(DisconnectCode::None))
+          cause = DisconnectCause::ServerDisconnect;
         d.FinishDisconnect(cause);
         return;
       }
@@ -284,7 +273,7 @@ void NetworkClient::Service() {
   }
   if (!d.host) return;
   if (d.state == ClientState::Disconnecting && Clock::now() >= d.disconnectDeadline) {
-    d.FinishDisconnect(d.disconnectCause);
+    d.FinishDisconnect(d.disconnectCause.value_or(DisconnectCause::ClientDisconnect));
     return;
   }
   d.DeliverStreams();
@@ -320,9 +309,9 @@ void NetworkClient::Impl::HandlePacket(const uint8_t* data, size_t size) {
       if (!Decode(data, size, m, &why)) return dropped("refusal");
       Debug::LogWarning("net: the server refused the connection: " + m.message);
       if (m.cause == static_cast<uint8_t>(RefuseCause::InvalidApplication)) {
-        disconnectCause = "InvalidAuthentication";
+        disconnectCause = DisconnectCause::InvalidAuthentication;
       } else {
-        disconnectCause = "CustomAuthenticationFailed";
+        disconnectCause = DisconnectCause::CustomAuthenticationFailed;
         if (cb.onCustomAuthenticationFailed) cb.onCustomAuthenticationFailed(m.message);
       }
       return;
@@ -707,7 +696,7 @@ bool NetworkClient::Rpc(int32_t viewId, const std::string& method, RpcTarget tar
   RpcMsg m;
   m.viewId = viewId;
   m.method = method;
-  m.target = static_cast<uint8_t>(target);
+  m.target = target;
   m.targetActor = targetActor;
   m.args = args;
   return d.Send(m);

@@ -50,7 +50,7 @@ class NetworkClient {
   // [Connection]
   // False (with a log line) when the host cannot be resolved or a connection
   // is already up; otherwise the outcome comes as onConnectedToMaster or
-  // onDisconnected("ConnectFailed").
+  // onDisconnected(DisconnectCause::ConnectFailed).
   bool Connect(const std::string& host, uint16_t port, const std::string& appId,
                const std::string& gameVersion, const std::string& nickname);
   void Disconnect();

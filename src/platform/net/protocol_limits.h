@@ -34,6 +34,13 @@ inline constexpr int32_t kFirstInstantiatedView = 1000;
 inline constexpr const char* kLockKey = "p";
 inline constexpr const char* kLockedPlaceholder = "*";
 
+// ENet disconnect data: why the server closed a connection.
+enum class DisconnectCode : uint32_t {
+  None = 0,      // no reason given (the client left, or a timeout)
+  Shutdown = 1,  // the server is stopping
+  Refused = 2,   // the hello was refused or the server is full
+};
+
 // ENet channels.
 inline constexpr uint8_t kReliableChannel = 0;
 inline constexpr uint8_t kStreamChannel = 1;

@@ -55,7 +55,7 @@ std::vector<std::vector<uint8_t>> EveryClientMessage() {
   add(SetSceneMsg{"Multi"});
   add(InstantiateMsg{"0", Vector3(), Quaternion::identity(), args});
   add(DestroyViewMsg{1001});
-  add(RpcMsg{1, "Call", 0, 0, args});
+  add(RpcMsg{1, "Call", RpcTarget::All, 0, args});
   add(RaiseEventMsg{9, true, args});
   add(StreamMsg{1001, 1, {1, 0, 0, 128, 63}});
   return out;
@@ -118,7 +118,7 @@ TEST_F(HostileInput, ForgedMessagesFromARoomMemberAreIgnored) {
   raw.Send(DestroyViewMsg{car.viewId});
   raw.Send(SetSceneMsg{"Hijack"});
   raw.Send(EventReceivedMsg{0, aActor, {NetValue(aActor), NetValue(int32_t{4})}});
-  raw.Send(RpcMsg{1, "RaceEndedRPC", static_cast<uint8_t>(RpcTarget::Player), 99, {}});
+  raw.Send(RpcMsg{1, "RaceEndedRPC", RpcTarget::Player, 99, {}});
   // A real event whose payload names a: stamped with the raw peer's number.
   raw.Send(RaiseEventMsg{0, false, {NetValue(aActor), NetValue(int32_t{4})}});
   raw.Pump(100);

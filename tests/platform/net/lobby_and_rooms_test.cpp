@@ -25,6 +25,42 @@ TEST_F(LobbyAndRooms, ConnectingReportsTheServersRegionAndPlayerCounts) {
   EXPECT_EQ(a.net.playersOnMaster(), 1);
 }
 
+TEST_F(LobbyAndRooms, EveryWayOfLosingTheConnectionNamesItsCause) {
+  server_->StopBackground();
+  server::ServerConfig onlyThisGame;
+  onlyThisGame.appId = kApp;
+  StartServer(onlyThisGame);
+  TestClient& leaver = Connect("leaver");
+  leaver.net.Disconnect();
+  ASSERT_TRUE(WaitUntil([&] { return leaver.disconnectCause.has_value(); }));
+  EXPECT_EQ(*leaver.disconnectCause, DisconnectCause::ClientDisconnect);
+
+  TestClient stranger;
+  ASSERT_TRUE(stranger.net.Connect("127.0.0.1", port(), "another-app", "1.0", "s"));
+  for (int i = 0; i < 3000 && !stranger.disconnectCause; ++i) {
+    stranger.net.Service();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(stranger.disconnectCause, DisconnectCause::InvalidAuthentication);
+
+  // Nothing listens on the port of a stopped server.
+  uint16_t stoppedPort = port();
+  TestClient& player = Connect("player");
+  server_.reset();  // a server shutting down tells its clients
+  ASSERT_TRUE(WaitUntil([&] { return player.disconnectCause.has_value(); }));
+  EXPECT_EQ(*player.disconnectCause, DisconnectCause::ServerDisconnect);
+  ClientConfig quick;
+  quick.connectTimeoutMs = 300;
+  TestClient late(quick);
+  ASSERT_TRUE(late.net.Connect("127.0.0.1", stoppedPort, kApp, "1.0", "late"));
+  for (int i = 0; i < 3000 && !late.disconnectCause; ++i) {
+    late.net.Service();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(late.disconnectCause, DisconnectCause::ConnectFailed);
+  EXPECT_STREQ(DisconnectCauseName(DisconnectCause::ConnectFailed), "ConnectFailed");
+}
+
 TEST_F(LobbyAndRooms, TheLobbyListsRoomsAndSendsOnlyChanges) {
   TestClient& watcher = Connect("watcher");
   ASSERT_TRUE(watcher.net.JoinLobby("fr"));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +35,7 @@ struct TestClient {
   explicit TestClient(ClientConfig config = {}) : net(config) {
     NetworkCallbacks& cb = net.callbacks();
     cb.onConnectedToMaster = [this] { connected = true; };
-    cb.onDisconnected = [this](const std::string& cause) { disconnectCause = cause; };
+    cb.onDisconnected = [this](DisconnectCause cause) { disconnectCause = cause; };
     cb.onCustomAuthenticationFailed = [this](const std::string& m) { authFailure = m; };
     cb.onRegionListReceived = [this](const std::vector<std::string>& r) { regions = r; };
     cb.onJoinedLobby = [this] { joinedLobby = true; };
@@ -71,7 +72,8 @@ struct TestClient {
   NetworkClient net;
   bool connected = false, joinedLobby = false;
   int joinedRoom = 0, leftRoom = 0, roomListUpdates = 0;
-  std::string disconnectCause, authFailure, failMessage;
+  std::optional<DisconnectCause> disconnectCause;
+  std::string authFailure, failMessage;
   int16_t failCode = 0;
   std::vector<std::string> regions, loadedScenes;
   std::map<std::string, RoomInfo> lobby;  // the room list with every delta applied

@@ -42,15 +42,20 @@ TEST(Protocol, NumbersAreLittleEndian) {
 }
 
 TEST(Protocol, MessagesReadBackAsWritten) {
-  RpcMsg rpc{1001, "AnswerRPC", static_cast<uint8_t>(RpcTarget::Player), 2, EveryKindOfValue()};
+  RpcMsg rpc{1001, "AnswerRPC", RpcTarget::Player, 2, EveryKindOfValue()};
   RpcMsg rpcBack;
   const char* why = nullptr;
   std::vector<uint8_t> bytes = Bytes(rpc);
   ASSERT_TRUE(Decode(bytes.data(), bytes.size(), rpcBack, &why)) << why;
   EXPECT_EQ(rpcBack.viewId, 1001);
   EXPECT_EQ(rpcBack.method, "AnswerRPC");
+  EXPECT_EQ(rpcBack.target, RpcTarget::Player);
   EXPECT_EQ(rpcBack.targetActor, 2);
   EXPECT_EQ(rpcBack.args, rpc.args);
+  // A target past the known ones is refused rather than read as some target.
+  std::vector<uint8_t> unknownTarget = bytes;
+  unknownTarget[1 + 4 + 4 + rpc.method.size()] = static_cast<uint8_t>(kLastRpcTarget) + 1;
+  EXPECT_FALSE(Decode(unknownTarget.data(), unknownTarget.size(), rpcBack, &why));
 
   RoomJoinedMsg room;
   room.name = "room1234";

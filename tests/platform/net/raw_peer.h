@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/enet_init.h"
 #include "platform/net/messages.h"
 
 namespace orv::net::test {
@@ -16,7 +17,7 @@ namespace orv::net::test {
 class RawPeer {
  public:
   explicit RawPeer(uint16_t port) {
-    enet_initialize();
+    EnsureEnet();
     host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
     ENetAddress addr{};
     enet_address_set_host_ip(&addr, "127.0.0.1");
