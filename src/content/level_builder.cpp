@@ -26,7 +26,7 @@ constexpr Color kAsphalt{0.27f, 0.28f, 0.30f, 1};
 constexpr Color kGrass{0.36f, 0.55f, 0.32f, 1};
 constexpr Color kKerb{0.70f, 0.70f, 0.68f, 1};
 constexpr Color kBayLine{0.93f, 0.93f, 0.90f, 1};
-constexpr Color kSpotLine{1.0f, 0.80f, 0.10f, 1};
+constexpr Color kSpotPaint{1.0f, 0.80f, 0.10f, 1};
 constexpr Color kSpotFill{0.25f, 0.85f, 0.45f, 0.35f};
 
 // ---- parsing ---------------------------------------------------------------------
@@ -137,7 +137,8 @@ void BuildSpot(GameObject* level, const ParkingLevelFile::Pose& pose) {
   fill->SetRenderQueue(RenderQueue::Transparent);
   LevelMeshes::Part(spot, "Fill", PrimitiveMeshes::Cube(), fill, {0, 0.008f, 0},
                     {LevelBuilder::kSpotWidth, 0.01f, LevelBuilder::kSpotLength});
-  Outline(spot, LevelBuilder::kSpotWidth, LevelBuilder::kSpotLength, 0.16f, kSpotLine);
+  Outline(spot, LevelBuilder::kSpotWidth, LevelBuilder::kSpotLength, LevelBuilder::kSpotLine,
+          kSpotPaint);
   Zone(spot, "Front", LevelBuilder::kZoneOffset, true);
   Zone(spot, "Back", -LevelBuilder::kZoneOffset, false);
 }

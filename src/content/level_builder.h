@@ -58,12 +58,15 @@ struct ParkingLevelFile {
 
 class LevelBuilder {
  public:
-  // A bay's width and length, and where its two zones lie along it.
+  // A bay's width and length (to the middle of its painted lines), and the
+  // spot's two zones: its front and back halves inside the paint, so a car
+  // holding an end in each stands wholly within the lines.
   static constexpr float kSpotWidth = 2.8f;
   static constexpr float kSpotLength = 5.6f;
-  static constexpr float kZoneOffset = 1.8f;  // zone centre from the spot centre
-  static constexpr float kZoneDepth = 0.8f;
-  static constexpr float kZoneWidth = 0.2f;
+  static constexpr float kSpotLine = 0.16f;
+  static constexpr float kZoneWidth = kSpotWidth - kSpotLine;
+  static constexpr float kZoneDepth = (kSpotLength - kSpotLine) * 0.5f;
+  static constexpr float kZoneOffset = kZoneDepth * 0.5f;  // zone centre from the spot centre
 
   static std::optional<ParkingLevelFile> Parse(const std::string& json, std::string* error);
   static std::optional<ParkingLevelFile> LoadFile(const std::string& path, std::string* error);

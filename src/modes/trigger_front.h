@@ -1,14 +1,13 @@
 #pragma once
-// The front zone of a parking spot: tells the parking manager whether the
-// player's car is inside it.
-#include "platform/core/component.h"
+// The front half of a parking spot: tells the parking manager whether one end
+// of the player's car lies inside it.
+#include "modes/parking_zone.h"
 
 namespace orv {
 
-class TriggerFront : public Component {
- public:
-  void OnTriggerEnter(Collider* other) override;
-  void OnTriggerExit(Collider* other) override;
+class TriggerFront : public ParkingZone {
+ protected:
+  void Mark(bool inside) override;
 };
 
 }  // namespace orv

@@ -31,6 +31,7 @@ float Quantize(float v, float step) { return std::round(v / step) * step; }
 class RouteDriver {
  public:
   static constexpr float kWheelbase = 2.4f, kMaxSteer = 26.0f;
+  static inline float kEndReach = 0.5f, kMinReach = 1.3f;
 
   RouteDriver(std::vector<Vector2> points, bool reverse, bool last)
       : points_(std::move(points)), reverse_(reverse), last_(last) {}
@@ -51,7 +52,10 @@ class RouteDriver {
       done = std::fabs(v) < 0.02f && ++still_ > (last_ ? 150 : 20);
       return c;
     }
-    const Vector2 target = PointAt(along + (reverse_ ? 2.6f : 3.0f));
+    // A shorter look ahead on the last metres lines the car up with the spot.
+    const float reach = reverse_ ? 2.6f : 3.0f;
+    const float ahead = last_ && !reverse_ ? Mathf::Clamp(remaining * kEndReach, kMinReach, reach) : reach;
+    const Vector2 target = PointAt(along + ahead);
     const Vector2 rear = pos - fwd * (kWheelbase * 0.5f);
     const Vector2 d = target - rear;
     const Vector2 right{fwd.y, -fwd.x};
@@ -152,6 +156,8 @@ TEST_F(ParkingReplayAuthor, DISABLED_DrivesEveryRouteAndWritesTheReplays) {
   } else {
     for (size_t i = 1; i <= catalogue.levels.size(); ++i) levels.push_back(static_cast<int>(i));
   }
+  if (const char* v = std::getenv("ORV_REACH")) RouteDriver::kEndReach = std::strtof(v, nullptr);
+  if (const char* v = std::getenv("ORV_MIN_REACH")) RouteDriver::kMinReach = std::strtof(v, nullptr);
   constexpr int kDecisionFrames = 6;  // the driver looks again every 0.1 s
   for (int level : levels) {
     SetUp();
@@ -207,9 +213,11 @@ TEST_F(ParkingReplayAuthor, DISABLED_DrivesEveryRouteAndWritesTheReplays) {
       if (Won()) break;
     }
     const Vector3 p = car()->transform().position();
-    std::printf("level %d: %s after %.1f s at (%.2f, %.2f) front %d back %d\n", level,
-                Won() ? "WON" : (Lost() ? "CRASHED" : "not parked"), frame * kDt, p.x, p.z,
-                manager()->isFrontColliding, manager()->isBackColliding);
+    std::printf("level %d: %s after %.1f s at (%.2f, %.2f) heading %.1f (spot %.1f) front %d "
+                "back %d\n",
+                level, Won() ? "WON" : (Lost() ? "CRASHED" : "not parked"), frame * kDt, p.x, p.z,
+                car()->transform().eulerAngles().y, file->spot.yaw, manager()->isFrontColliding,
+                manager()->isBackColliding);
     if (!Won()) continue;
     steps.back()["for"] = 2.0;
     std::ofstream out(Application::AssetPath(ReplayPath(level)));

@@ -100,6 +100,41 @@ TEST_F(ParkingRules, RollingThroughBothZonesIsNoWinUntilTheCarRests) {
   EXPECT_TRUE(RunUntil([&] { return Won(); }, 5));
 }
 
+// Level 1's spot stands at (0, 16) along +z, 2.8 m by 5.6 m to the middle of
+// its lines; the car's body is 1.7 m by 4 m. Set down at rest in each pose, the
+// car wins only when its whole body is inside the paint.
+TEST_F(ParkingRules, OnlyACarWhollyInsideThePaintedLinesWins) {
+  struct Case {
+    const char* pose;
+    float x, z, yaw;
+    bool wins;
+  } cases[] = {
+      {"centred", 0, 16, 0, true},
+      {"parked the other way round", 0, 16, 180, true},
+      {"near the side line", 0.4f, 16, 0, true},
+      {"across the side line", 0.9f, 16, 0, false},
+      {"hanging over the left line", -1.2f, 16, 0, false},
+      {"nose over the end line", 0, 17.2f, 0, false},
+      {"tail over the entry line", 0, 14.6f, 0, false},
+      {"slanted across both side lines", 0, 16, 22, false},
+      {"beside the spot", 2.2f, 16, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pose);
+    EnterLevel(1);
+    CarSceneManager::TransportPlayerVehicle({c.x, 0.3f, c.z}, Quaternion::Euler(0, c.yaw, 0));
+    Hold(0, 0, 1);
+    RunUntil([&] { return Won(); }, 4);
+    EXPECT_EQ(Won(), c.wins);
+    EXPECT_FALSE(Lost());
+    if (!c.wins) {
+      EXPECT_FALSE(manager()->isFrontColliding && manager()->isBackColliding);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST(ParkingWinRule, NeedsBothZonesAndASpeedBelowOneCentimetrePerSecond) {
   struct Case {
     float speed;
