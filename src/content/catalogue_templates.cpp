@@ -10,9 +10,9 @@
 #include "garage/apply_customization.h"
 #include "garage/car_materials.h"
 #include "garage/menu_car.h"
-#include "platform/car/car_template.h"
-#include "platform/car/garage_vehicle.h"
 #include "platform/core/templates.h"
+#include "vehicle/car_template.h"
+#include "vehicle/garage_vehicle.h"
 
 namespace orv {
 

@@ -6,11 +6,11 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/car/car_controller.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/primitive_meshes.h"
 #include "platform/scene_render/mesh_renderer.h"
+#include "vehicle/car_controller.h"
 
 namespace orv {
 

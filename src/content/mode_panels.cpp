@@ -4,6 +4,7 @@
 #include "modes/wait_destroy.h"
 #include "platform/core/tween.h"
 #include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_tweens.h"
 #include "settings/localize.h"
 
 namespace orv {
@@ -112,7 +113,7 @@ void BuildCompleted(GameObject* canvas, const ModePanelLabels& labels, ModePanel
                                         {-200, 0}, {60, 76}, Color(1, 1, 1, 0.28f), 12);
   shine->raycastTarget = false;
   out.doubleShine = shine->gameObject();
-  Tween::MoveX(shine->rectTransform(), 200, 1.6f)
+  UiTween::MoveX(shine->rectTransform(), 200, 1.6f)
       .SetEase(Ease::InOutSine)
       .SetLoopRestart()
       .SetIgnoreTimeScale();

@@ -13,9 +13,6 @@
 #include "driving/driving_control_set.h"
 #include "modes/game_manager_parking.h"
 #include "modes/level_select.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_template.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
@@ -25,6 +22,9 @@
 #include "platform/scene_render/mesh_renderer.h"
 #include "platform/sound/audio_listener.h"
 #include "settings/localize.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_template.h"
 
 namespace orv {
 

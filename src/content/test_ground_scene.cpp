@@ -3,12 +3,12 @@
 
 #include "content/content.h"
 #include "content/driving_controls_builder.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_template.h"
 #include "platform/core/scene.h"
 #include "platform/scene_physics/box_collider.h"
 #include "platform/scene_physics/rigidbody.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_template.h"
 
 namespace orv {
 

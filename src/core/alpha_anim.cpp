@@ -3,13 +3,14 @@
 #include "platform/core/game_object.h"
 #include "platform/core/tween.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_tweens.h"
 
 namespace orv {
 
 void AlphaAnim::OnEnable() {
   RectTransform* r = rect ? rect : GetComponent<RectTransform>();
   if (!r) return;
-  Tween::Alpha(r->gameObject(), 0.3f, 1.0f).SetLoopPingPong();
+  UiTween::Alpha(r->gameObject(), 0.3f, 1.0f).SetLoopPingPong();
 }
 
 void AlphaAnim::OnDisable() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/tween.h"
+#include "platform/ui/ui_tweens.h"
 
 namespace orv {
 
@@ -9,7 +10,7 @@ void ImageAnim::OnEnable() {
   RectTransform* r = rect ? rect : GetComponent<RectTransform>();
   if (!r) return;
   r->anchoredPosition = {originalX, r->anchoredPosition.y};
-  Tween::MoveX(r, to, 0.5f).SetLoopPingPong();
+  UiTween::MoveX(r, to, 0.5f).SetLoopPingPong();
 }
 
 }  // namespace orv

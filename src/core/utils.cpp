@@ -2,6 +2,7 @@
 
 #include "platform/core/tween.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui_tweens.h"
 
 namespace orv {
 
@@ -31,10 +32,10 @@ void MoneyTextAnim(Text* text, Color color) {
 
 void Utils::ShowMenu(RectTransform* on, RectTransform* off, float outPos) {
   if (off)
-    Tween::MoveY(off, outPos, 0.3f).SetEase(Ease::OutQuart).SetOnComplete(SwitchOff(Obj(off)));
+    UiTween::MoveY(off, outPos, 0.3f).SetEase(Ease::OutQuart).SetOnComplete(SwitchOff(Obj(off)));
   if (on) {
     on->gameObject()->SetActive(true);
-    Tween::MoveY(on, 0, 0.3f).SetEase(Ease::OutQuart).SetDelay(0.15f);
+    UiTween::MoveY(on, 0, 0.3f).SetEase(Ease::OutQuart).SetDelay(0.15f);
   }
 }
 
@@ -42,35 +43,35 @@ void Utils::AlphaMenu(RectTransform* back, RectTransform* menuRect, float amount
   if (!back) return;
   back->gameObject()->SetActive(true);
   Ref<RectTransform> menu(menuRect);
-  Tween::Alpha(back->gameObject(), amount, 0.2f).SetOnComplete([menu] {
+  UiTween::Alpha(back->gameObject(), amount, 0.2f).SetOnComplete([menu] {
     if (RectTransform* m = menu.get()) {
       m->gameObject()->SetActive(true);
-      Tween::MoveY(m, 0, 0.3f).SetEase(Ease::OutQuart);
+      UiTween::MoveY(m, 0, 0.3f).SetEase(Ease::OutQuart);
     }
   });
 }
 
 void Utils::AlphaMenuOff(RectTransform* rect, RectTransform* menuRect) {
-  if (menuRect) Tween::MoveY(menuRect, 500, 0.2f).SetOnComplete(SwitchOff(Obj(menuRect)));
+  if (menuRect) UiTween::MoveY(menuRect, 500, 0.2f).SetOnComplete(SwitchOff(Obj(menuRect)));
   if (rect)
-    Tween::Alpha(rect->gameObject(), 0, 0.2f).SetDelay(0.2f).SetOnComplete(SwitchOff(Obj(rect)));
+    UiTween::Alpha(rect->gameObject(), 0, 0.2f).SetDelay(0.2f).SetOnComplete(SwitchOff(Obj(rect)));
 }
 
 void Utils::AlphaRect(RectTransform* rect) {
   if (!rect) return;
   rect->gameObject()->SetActive(true);
-  Tween::Alpha(rect->gameObject(), 0.8f, 0.2f);
+  UiTween::Alpha(rect->gameObject(), 0.8f, 0.2f);
 }
 
 void Utils::AlphaRect(RectTransform* rect, float to) {
   if (!rect) return;
   rect->gameObject()->SetActive(true);
-  Tween::Alpha(rect->gameObject(), to, 0.2f).SetIgnoreTimeScale();
+  UiTween::Alpha(rect->gameObject(), to, 0.2f).SetIgnoreTimeScale();
 }
 
 void Utils::AlphaRectOff(RectTransform* rect) {
   if (!rect) return;
-  Tween::Alpha(rect->gameObject(), 0, 0.2f)
+  UiTween::Alpha(rect->gameObject(), 0, 0.2f)
       .SetIgnoreTimeScale()
       .SetOnComplete(SwitchOff(Obj(rect)));
 }
@@ -84,29 +85,29 @@ void Utils::ScaleUp(GameObject* object) {
 void Utils::MoveX(RectTransform* rect, float xPos) {
   if (!rect) return;
   rect->gameObject()->SetActive(true);
-  Tween::MoveX(rect, xPos, 0.2f);
+  UiTween::MoveX(rect, xPos, 0.2f);
 }
 
 void Utils::MoveXOut(RectTransform* rect, float xPos) {
   if (!rect) return;
-  Tween::MoveX(rect, xPos, 0.2f).SetOnComplete(SwitchOff(Obj(rect)));
+  UiTween::MoveX(rect, xPos, 0.2f).SetOnComplete(SwitchOff(Obj(rect)));
 }
 
 void Utils::MoveY(RectTransform* rect, float to) {
   if (!rect) return;
   rect->gameObject()->SetActive(true);
-  Tween::MoveY(rect, to, 0.3f).SetEase(Ease::InOutBack);
+  UiTween::MoveY(rect, to, 0.3f).SetEase(Ease::InOutBack);
 }
 
 void Utils::MoveYLate(RectTransform* rect, float to, float delay) {
   if (!rect) return;
   rect->gameObject()->SetActive(true);
-  Tween::MoveY(rect, to, 0.3f).SetEase(Ease::InOutBack).SetDelay(delay);
+  UiTween::MoveY(rect, to, 0.3f).SetEase(Ease::InOutBack).SetDelay(delay);
 }
 
 void Utils::MoveYOut(RectTransform* rect, float to) {
   if (!rect) return;
-  Tween::MoveY(rect, to, 0.3f).SetEase(Ease::InOutBack).SetOnComplete(SwitchOff(Obj(rect)));
+  UiTween::MoveY(rect, to, 0.3f).SetEase(Ease::InOutBack).SetOnComplete(SwitchOff(Obj(rect)));
 }
 
 void Utils::MoneyTextAnimUp(Text* text) { MoneyTextAnim(text, kMoneyUpColor); }
@@ -118,13 +119,13 @@ void Utils::MoneyUpAnim(RectTransform* rect) {
   rect->anchoredPosition = {0, 0};
   go->SetActive(true);
   Ref<GameObject> ref(go);
-  Tween::MoveY(rect, 200, 1.0f).SetOnComplete([ref] {
+  UiTween::MoveY(rect, 200, 1.0f).SetOnComplete([ref] {
     GameObject* g = ref.get();
     if (!g) return;
     g->SetActive(false);
     if (auto* t = g->GetComponentInChildren<Text>(true)) t->color = kMoneyPopColor;
   });
-  Tween::Alpha(go, 0, 1.0f);
+  UiTween::Alpha(go, 0, 1.0f);
 }
 
 void Utils::SimpleTextUp(Text* text) {

@@ -4,7 +4,7 @@
 // The preferences store keeps the settings panel's choice under "control"
 // (0 steering wheel, 1 arrow buttons, 2 tilt; default 1); the car package
 // counts its types differently (0 touch screen, 1 tilt, 2 steering wheel).
-#include "platform/car/car_settings.h"
+#include "vehicle/car_settings.h"
 
 namespace orv {
 

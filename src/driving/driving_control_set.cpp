@@ -5,13 +5,13 @@
 #include "driving/hold_button.h"
 #include "driving/keyboard_drive_input.h"
 #include "driving/ui_steering_wheel_controller.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_settings.h"
-#include "platform/car/vehicle_inputs.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/ui/rect_transform.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_settings.h"
+#include "vehicle/vehicle_inputs.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
 #include "driving/gear_control.h"
 
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
 
 namespace orv {
 

@@ -1,12 +1,12 @@
 #include "driving/mobile_buttons.h"
 
 #include "driving/hold_button.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/vehicle_inputs.h"
 #include "platform/core/engine.h"
 #include "platform/core/ops.h"
 #include "platform/ui/image.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/vehicle_inputs.h"
 
 namespace orv {
 

@@ -1,11 +1,11 @@
 #include "driving/mobile_multi_control.h"
 
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_settings.h"
-#include "platform/car/vehicle_inputs.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_settings.h"
+#include "vehicle/vehicle_inputs.h"
 
 namespace orv {
 

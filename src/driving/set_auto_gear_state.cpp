@@ -2,13 +2,13 @@
 
 #include "driving/gear_control.h"
 #include "driving/mobile_multi_control.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
 #include "platform/core/debug.h"
 #include "platform/core/input.h"
 #include "platform/core/ops.h"
 #include "platform/core/scene.h"
 #include "platform/physics/car_simulation.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
 
 namespace orv {
 

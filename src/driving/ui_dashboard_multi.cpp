@@ -1,8 +1,8 @@
 #include "driving/ui_dashboard_multi.h"
 
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
 #include "platform/ui/button.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
 
 namespace orv {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "driving/pointer_event_relay.h"
-#include "platform/car/car_settings.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "vehicle/car_settings.h"
 
 namespace orv {
 

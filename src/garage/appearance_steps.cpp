@@ -1,10 +1,10 @@
 #include "garage/appearance_steps.h"
 
-#include "platform/car/car_controller.h"
 #include "platform/core/debug.h"
 #include "platform/core/prefs.h"
 #include "platform/core/templates.h"
 #include "platform/scene_render/mesh_renderer.h"
+#include "vehicle/car_controller.h"
 
 namespace orv {
 

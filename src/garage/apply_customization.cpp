@@ -4,9 +4,9 @@
 #include "core/save_manager.h"
 #include "garage/appearance_steps.h"
 #include "garage/car_materials.h"
-#include "platform/car/car_controller.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
+#include "vehicle/car_controller.h"
 
 namespace orv {
 

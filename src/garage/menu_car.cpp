@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "garage/appearance_steps.h"
-#include "platform/car/garage_vehicle.h"
 #include "platform/core/game_object.h"
+#include "vehicle/garage_vehicle.h"
 
 namespace orv {
 

@@ -7,16 +7,16 @@
 #include "modes/car_position.h"
 #include "modes/level_index.h"
 #include "modes/wait_destroy.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_settings.h"
-#include "platform/car/car_template.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/ops.h"
 #include "platform/core/random.h"
 #include "platform/core/templates.h"
 #include "platform/scene_physics/rigidbody.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_settings.h"
+#include "vehicle/car_template.h"
 
 namespace orv {
 

@@ -8,15 +8,15 @@
 #include "core/save_manager.h"
 #include "core/utils.h"
 #include "driving/mobile_buttons.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/hood_camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/ops.h"
 #include "platform/core/scene.h"
 #include "platform/core/tween.h"
 #include "platform/sound/audio_source.h"
 #include "settings/radio_system.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/hood_camera.h"
 
 namespace orv {
 

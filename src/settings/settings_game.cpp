@@ -1,13 +1,13 @@
 #include "settings/settings_game.h"
 
 #include "driving/control_settings.h"
-#include "platform/car/car_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"
 #include "platform/sound/audio_system.h"
 #include "settings/localization.h"
 #include "settings/quality_choice.h"
 #include "settings/sound_manager.h"
+#include "vehicle/car_settings.h"
 
 namespace orv {
 

@@ -9,7 +9,6 @@
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 #include "platform/core/tween.h"
-#include "platform/ui/event_system.h"
 
 namespace orv {
 
@@ -196,7 +195,7 @@ void Engine::RunFrame(double unscaledDt) {
   st.unscaledTime += unscaledDt;
 
   ForSystems([](FrameSystem* s) { s->PollInput(); });
-  EventSystem::Process();
+  ForSystems([](FrameSystem* s) { s->AfterInput(); });
 
   // Fixed steps consume the scaled time accumulated so far; a frame may run
   // none (time scale 0, or a short frame) or several.
@@ -249,7 +248,6 @@ void Engine::Reset() {
   TweenSystem::Update(0, 0);
   st.destroyQueue.clear();
   st.startQueue.clear();
-  EventSystem::Reset();
   Input::Reset();
   CompactLists();
   auto systems = st.systems;

@@ -1,7 +1,7 @@
 #pragma once
 // The frame loop and frame time.
 //
-// One frame: input -> fixed steps (zero or more, capped, scaled time) ->
+// One frame: input -> input dispatch (UI) -> fixed steps (zero or more, capped, scaled time) ->
 // physics notifications -> Start of new components -> Update -> routines ->
 // tweens -> LateUpdate -> render -> end-of-frame routines -> deferred
 // destruction -> scene loads -> preferences flush.
@@ -40,6 +40,7 @@ class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
   virtual void PollInput() {}
+  virtual void AfterInput() {}         // every system has polled: e.g. UI pointer dispatch
   virtual void FixedStep(float dt) {}  // after the components' FixedUpdate
   virtual void AfterFixedSteps() {}    // dispatch physics notifications
   virtual void PreUpdate() {}          // e.g. network callbacks

@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/rect_transform.h"
 
 namespace orv {
 
@@ -134,37 +131,6 @@ TweenState& TS() {
   return s;
 }
 
-// Graphics whose alpha a fade changes, per the rule in Tween::Alpha.
-void ForFadeTargets(GameObject* go, const std::function<void(Graphic&)>& g,
-                    const std::function<void(CanvasGroup&)>& cg) {
-  if (auto* own = go->GetComponent<Graphic>()) {
-    g(*own);
-    return;
-  }
-  if (auto* group = go->GetComponent<CanvasGroup>()) {
-    cg(*group);
-    return;
-  }
-  for (Graphic* child : go->GetComponentsInChildren<Graphic>(true)) g(*child);
-}
-
-float CurrentAlpha(GameObject* go) {
-  float a = 1;
-  bool found = false;
-  ForFadeTargets(
-      go,
-      [&](Graphic& gr) {
-        if (!found) {
-          a = gr.color.a;
-          found = true;
-        }
-      },
-      [&](CanvasGroup& c) {
-        a = c.alpha;
-        found = true;
-      });
-  return a;
-}
 }  // namespace
 
 GameObject* Tween::target() const { return target_.get(); }
@@ -181,30 +147,6 @@ Tween& Tween::Make(TweenKind kind, GameObject* target, float duration) {
   return ref;
 }
 
-Tween& Tween::MoveX(RectTransform* rect, float to, float duration) {
-  Tween& t = Make(TweenKind::MoveAnchored, rect ? rect->gameObject() : nullptr, duration);
-  t.rect_ = rect;
-  t.axis_ = 0;
-  t.to_ = {to, 0, 0, 0};
-  return t;
-}
-
-Tween& Tween::MoveY(RectTransform* rect, float to, float duration) {
-  Tween& t = Make(TweenKind::MoveAnchored, rect ? rect->gameObject() : nullptr, duration);
-  t.rect_ = rect;
-  t.axis_ = 1;
-  t.to_ = {0, to, 0, 0};
-  return t;
-}
-
-Tween& Tween::Move(RectTransform* rect, Vector2 to, float duration) {
-  Tween& t = Make(TweenKind::MoveAnchored, rect ? rect->gameObject() : nullptr, duration);
-  t.rect_ = rect;
-  t.axis_ = 2;
-  t.to_ = {to.x, to.y, 0, 0};
-  return t;
-}
-
 Tween& Tween::MoveLocal(GameObject* go, Vector3 to, float duration) {
   Tween& t = Make(TweenKind::MoveLocal, go, duration);
   t.to_ = {to.x, to.y, to.z, 0};
@@ -214,18 +156,6 @@ Tween& Tween::MoveLocal(GameObject* go, Vector3 to, float duration) {
 Tween& Tween::Move(GameObject* go, Vector3 to, float duration) {
   Tween& t = Make(TweenKind::MoveWorld, go, duration);
   t.to_ = {to.x, to.y, to.z, 0};
-  return t;
-}
-
-Tween& Tween::Alpha(GameObject* go, float to, float duration) {
-  Tween& t = Make(TweenKind::Alpha, go, duration);
-  t.to_ = {to, 0, 0, 0};
-  return t;
-}
-
-Tween& Tween::ColorTo(GameObject* go, Color to, float duration) {
-  Tween& t = Make(TweenKind::Color, go, duration);
-  t.to_ = {to.r, to.g, to.b, to.a};
   return t;
 }
 
@@ -255,6 +185,15 @@ Tween& Tween::DelayedCall(GameObject* owner, float delay, std::function<void()> 
   Tween& t = Make(TweenKind::Call, owner, 0);
   t.delay_ = delay;
   t.onComplete_ = std::move(fn);
+  return t;
+}
+
+Tween& Tween::Property(GameObject* target, Vector4 to, float duration,
+                       std::function<Vector4()> read, std::function<void(const Vector4&)> write) {
+  Tween& t = Make(TweenKind::Property, target, duration);
+  t.to_ = to;
+  t.read_ = std::move(read);
+  t.write_ = std::move(write);
   return t;
 }
 
@@ -289,11 +228,6 @@ void Tween::Begin() {
   GameObject* go = target_.get();
   if (!go) return;
   switch (kind_) {
-    case TweenKind::MoveAnchored: {
-      Vector2 p = rect_->anchoredPosition;
-      from_ = {p.x, p.y, 0, 0};
-      break;
-    }
     case TweenKind::MoveLocal: {
       Vector3 p = go->transform().localPosition();
       from_ = {p.x, p.y, p.z, 0};
@@ -304,15 +238,9 @@ void Tween::Begin() {
       from_ = {p.x, p.y, p.z, 0};
       break;
     }
-    case TweenKind::Alpha:
-      from_ = {CurrentAlpha(go), 0, 0, 0};
+    case TweenKind::Property:
+      if (read_) from_ = read_();
       break;
-    case TweenKind::Color: {
-      Color c = Color::white();
-      if (auto* g = go->GetComponent<Graphic>()) c = g->color;
-      from_ = {c.r, c.g, c.b, c.a};
-      break;
-    }
     case TweenKind::Scale: {
       Vector3 s = go->transform().localScale();
       from_ = {s.x, s.y, s.z, 0};
@@ -331,12 +259,6 @@ void Tween::Apply(float e) {
   auto lerp = [e](float a, float b) { return a + (b - a) * e; };
   GameObject* go = target_.get();
   switch (kind_) {
-    case TweenKind::MoveAnchored: {
-      Vector2& p = rect_->anchoredPosition;
-      if (axis_ != 1) p.x = lerp(from_.x, to_.x);
-      if (axis_ != 0) p.y = lerp(from_.y, to_.y);
-      break;
-    }
     case TweenKind::MoveLocal:
       go->transform().SetLocalPosition(
           {lerp(from_.x, to_.x), lerp(from_.y, to_.y), lerp(from_.z, to_.z)});
@@ -345,16 +267,10 @@ void Tween::Apply(float e) {
       go->transform().SetPosition(
           {lerp(from_.x, to_.x), lerp(from_.y, to_.y), lerp(from_.z, to_.z)});
       break;
-    case TweenKind::Alpha: {
-      float a = lerp(from_.x, to_.x);
-      ForFadeTargets(
-          go, [a](Graphic& g) { g.color.a = a; }, [a](CanvasGroup& c) { c.alpha = a; });
-      break;
-    }
-    case TweenKind::Color:
-      if (auto* g = go->GetComponent<Graphic>())
-        g->color = {lerp(from_.x, to_.x), lerp(from_.y, to_.y), lerp(from_.z, to_.z),
-                    lerp(from_.w, to_.w)};
+    case TweenKind::Property:
+      if (write_)
+        write_({lerp(from_.x, to_.x), lerp(from_.y, to_.y), lerp(from_.z, to_.z),
+                lerp(from_.w, to_.w)});
       break;
     case TweenKind::Scale:
       go->transform().SetLocalScale(

@@ -20,7 +20,6 @@
 namespace orv {
 
 class GameObject;
-class RectTransform;
 
 enum class Ease {
   Linear,
@@ -62,17 +61,7 @@ float EaseValue(Ease e, float t);
 
 enum class LoopType { None, Restart, PingPong };
 
-enum class TweenKind {
-  MoveAnchored,
-  MoveLocal,
-  MoveWorld,
-  Alpha,
-  Color,
-  Scale,
-  RotateAround,
-  Value,
-  Call
-};
+enum class TweenKind { MoveLocal, MoveWorld, Scale, RotateAround, Value, Call, Property };
 
 class Tween {
  public:
@@ -118,21 +107,19 @@ class Tween {
   TweenKind kind() const { return kind_; }
 
   // ---- factories -------------------------------------------------------------
-  // Anchored position of a RectTransform (canvas units).
-  static Tween& MoveX(RectTransform* rect, float to, float duration);
-  static Tween& MoveY(RectTransform* rect, float to, float duration);
-  static Tween& Move(RectTransform* rect, Vector2 to, float duration);
   static Tween& MoveLocal(GameObject* go, Vector3 to, float duration);
   static Tween& Move(GameObject* go, Vector3 worldTo, float duration);
-  // Opacity of the object's graphic (else its CanvasGroup, else the graphics below it).
-  static Tween& Alpha(GameObject* go, float to, float duration);
-  static Tween& ColorTo(GameObject* go, Color to, float duration);
   static Tween& Scale(GameObject* go, Vector3 to, float duration);
   // Turns by `degrees` about a local axis, relative to the start.
   static Tween& RotateAround(GameObject* go, Vector3 axis, float degrees, float duration);
   static Tween& Value(GameObject* owner, float from, float to, float duration,
                       std::function<void(float)> onUpdate);
   static Tween& DelayedCall(GameObject* owner, float delay, std::function<void()> fn);
+  // A property of a module above the core (UI positions, opacity, colours):
+  // `read` gives the start value once the delay has passed, `write` gets the
+  // eased blend of start and `to`, component by component.
+  static Tween& Property(GameObject* target, Vector4 to, float duration,
+                         std::function<Vector4()> read, std::function<void(const Vector4&)> write);
 
   // Cancels every tween of the object; completion callbacks do not run.
   static void Cancel(GameObject* target);
@@ -150,8 +137,6 @@ class Tween {
   TweenKind kind_ = TweenKind::Value;
   Ref<GameObject> target_;
   bool hasTarget_ = false;
-  RectTransform* rect_ = nullptr;  // for MoveAnchored (lives as long as its object)
-  int axis_ = 0;                   // MoveAnchored: 0 x, 1 y, 2 both
   float duration_ = 0, delay_ = 0, elapsed_ = 0;
   bool begun_ = false, forward_ = true, dead_ = false, unscaled_ = false;
   Ease ease_ = Ease::Linear;
@@ -162,6 +147,8 @@ class Tween {
   Vector3 axisVec_{};
   std::function<void()> onComplete_;
   std::function<void(float)> onUpdate_;
+  std::function<Vector4()> read_;
+  std::function<void(const Vector4&)> write_;
 };
 
 class TweenSystem {

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace orv {
 
@@ -26,6 +27,7 @@ void Screen::SetSize(int w, int h) {
 float Screen::dpi() { return 96; }
 
 void Canvas::Awake() {
+  UiSystem::Ensure();
   Canvases().push_back(this);
   if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }

@@ -8,8 +8,8 @@
 #include "ads/ad_network_bridge.h"
 #include "ads/ads_manager.h"
 #include "platform/ads/local_ad_provider.h"
-#include "platform/core/engine_fixture.h"
 #include "platform/core/ops.h"
+#include "support/ui_fixture.h"
 
 namespace orv::testing {
 
@@ -34,14 +34,14 @@ class RewardScreen : public Component {
   void OnClose() { journal->push_back(id + ".close"); }
 };
 
-class AdsTest : public EngineTest {
+class AdsTest : public UiTest {
  protected:
   static constexpr float kLoadLatency = 0.5f;
   static constexpr float kRewardedSeconds = 4;
   static constexpr float kInterstitialSeconds = 2;
 
   void SetUp() override {
-    EngineTest::SetUp();
+    UiTest::SetUp();
     ClearLists();
     LocalAdCatalogue cat = LocalAdCatalogue::Default();
     cat.settings.initLatency = 0;
@@ -54,7 +54,7 @@ class AdsTest : public EngineTest {
     AdsManager::RegisterOperations();
   }
   void TearDown() override {
-    EngineTest::TearDown();
+    UiTest::TearDown();
     AdSdk::Install(nullptr);
     ClearLists();
   }

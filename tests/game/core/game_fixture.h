@@ -23,44 +23,12 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
+#include "support/temp_folder.h"
 
 namespace orv::gametest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  bool Has(const std::string& name) const { return std::filesystem::exists(*this / name); }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(*this / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void Write(const std::string& name, const std::string& content) const {
-    std::ofstream out(*this / name, std::ios::binary | std::ios::trunc);
-    out << content;
-  }
-
- private:
-  std::string path_;
-};
+// The shared temporary folder, under the name the game tests use.
+using TempDir = test::TempFolder;
 
 class GameTest : public ::testing::Test {
  protected:

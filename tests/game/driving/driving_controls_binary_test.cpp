@@ -11,15 +11,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace orv::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
 nlohmann::json DriveInBinary(const std::string& name, const std::string& holdStep) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("orv_controls_" + name + "_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  test::TempFolder folder;
+  const fs::path dir = folder.path();
   const fs::path script = dir / "script.json", dump = dir / "dump.json";
   std::ofstream(script) << "[" << holdStep << R"(, {"at": 4.5, "dump": ")" << dump.string()
                         << R"("}])";
@@ -30,7 +31,6 @@ nlohmann::json DriveInBinary(const std::string& name, const std::string& holdSte
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::ifstream in(dump);
   if (in.good()) d = nlohmann::json::parse(in);
-  fs::remove_all(dir);
   return d;
 }
 

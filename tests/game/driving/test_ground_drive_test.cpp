@@ -9,14 +9,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace orv::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(TestGroundDrive, TenSecondsOfFullThrottleInTheBinary) {
-  const fs::path dir = fs::temp_directory_path() / ("orv_drive_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  test::TempFolder folder;
+  const fs::path dir = folder.path();
   const fs::path script = dir / "script.json", dump = dir / "dump.json";
   std::ofstream(script) << R"([{"at": 0, "car": {"throttle": 1}, "for": 10},
                               {"at": 10, "dump": ")"
@@ -36,7 +38,6 @@ TEST(TestGroundDrive, TenSecondsOfFullThrottleInTheBinary) {
   EXPECT_LE(speed, 140);
   EXPECT_GT(d["car"]["position"][2].get<float>(), 50);
   EXPECT_NEAR(d["car"]["driftAngle"].get<float>(), 0, 0.05f);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "game/core/game_fixture.h"
 #include "garage/car_adjustments.h"
 #include "garage/menu_car.h"
-#include "platform/car/garage_vehicle.h"
 #include "platform/core/prefs.h"
 #include "platform/core/templates.h"
+#include "vehicle/garage_vehicle.h"
 
 namespace orv::gametest {
 namespace {

@@ -11,12 +11,12 @@
 #include "modes/game_manager_parking.h"
 #include "modes/level_data.h"
 #include "platform/automation/automation.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_settings.h"
 #include "platform/core/application.h"
 #include "platform/core/files.h"
 #include "platform/scene_physics/rigidbody.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_settings.h"
 
 namespace orv::gametest {
 

@@ -12,8 +12,8 @@
 
 #include "content/level_builder.h"
 #include "game/modes/parking_fixture.h"
-#include "platform/car/car_controller.h"
 #include "platform/core/ops.h"
+#include "vehicle/car_controller.h"
 
 namespace orv::gametest {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
-#include "platform/save/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace orv {
 namespace {
@@ -98,8 +98,9 @@ TEST_F(LocalizationTest, TurkishTextsKeepTheirLetters) {
 
 TEST_F(LocalizationTest, MissingTextsFallBackToEnglishThenToTheKeyLoggedOnce) {
   std::filesystem::create_directories(folder_ / "assets/i18n");
-  test::TempFolder::Write(folder_ / "assets/i18n/en.json", R"({"hello": "Hello", "bye": "Bye"})");
-  test::TempFolder::Write(folder_ / "assets/i18n/tr.json", R"({"hello": "Merhaba", "n": 5})");
+  test::TempFolder::WriteFile(folder_ / "assets/i18n/en.json",
+                              R"({"hello": "Hello", "bye": "Bye"})");
+  test::TempFolder::WriteFile(folder_ / "assets/i18n/tr.json", R"({"hello": "Merhaba", "n": 5})");
   Application::SetAssetsPath(folder_.path());
   LogCapture log;
   Localization* l = Localization::Instance();

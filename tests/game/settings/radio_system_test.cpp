@@ -14,7 +14,6 @@
 #include "platform/core/scene.h"
 #include "platform/radio/stream_player.h"
 #include "platform/radio/stream_test_server.h"
-#include "platform/save/temp_folder.h"
 #include "platform/sound/audio_source.h"
 #include "platform/sound/audio_system.h"
 #include "platform/ui/button.h"
@@ -23,6 +22,7 @@
 #include "settings/localization.h"
 #include "settings/radio_canvas.h"
 #include "settings/sound_manager.h"
+#include "support/temp_folder.h"
 
 namespace orv {
 namespace {

@@ -8,7 +8,6 @@
 
 #include "content/settings_panel.h"
 #include "game/garage/menu_fixture.h"
-#include "platform/car/car_settings.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
 #include "platform/scene_render/render_system.h"
@@ -21,6 +20,7 @@
 #include "settings/settings_game.h"
 #include "settings/settings_menu.h"
 #include "settings/sound_manager.h"
+#include "vehicle/car_settings.h"
 
 namespace orv::gametest {
 namespace {

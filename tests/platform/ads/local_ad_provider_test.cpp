@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/debug.h"
-#include "platform/core/engine_fixture.h"
 #include "platform/core/ops.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "support/ui_fixture.h"
 
 namespace orv::testing {
 namespace {
@@ -62,10 +62,10 @@ class Recorder : public Component {
   }
 };
 
-class LocalAdProviderTest : public EngineTest {
+class LocalAdProviderTest : public UiTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    UiTest::SetUp();
     LocalAdCatalogue cat = LocalAdCatalogue::Default();
     cat.settings.initLatency = 0;
     cat.settings.loadLatency = 0;
@@ -76,7 +76,7 @@ class LocalAdProviderTest : public EngineTest {
     rec->Listen(*provider);
   }
   void TearDown() override {
-    EngineTest::TearDown();
+    UiTest::TearDown();
     provider.reset();
   }
   void Initialize() {

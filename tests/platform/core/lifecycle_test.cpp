@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/templates.h"
+#include "support/engine_fixture.h"
 
 namespace orv::testing {
 namespace {

@@ -3,36 +3,20 @@
 #include <filesystem>
 #include <set>
 
-#include "app/options.h"
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
+#include "support/temp_folder.h"
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("orv-core-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string file(const std::string& n) const { return (path_ / n).string(); }
-
- private:
-  fs::path path_;
-};
-
 TEST(Prefs, ValuesKeepTheirTypeAndSurviveAReload) {
-  TempDir dir;
-  std::string path = dir.file("prefs.json");
+  test::TempFolder dir;
+  std::string path = dir / "prefs.json";
   PlayerPrefs::Open(path);
   PlayerPrefs::SetInt("control", 5);
   PlayerPrefs::SetFloat("sf0", 0.24f);
@@ -51,8 +35,8 @@ TEST(Prefs, ValuesKeepTheirTypeAndSurviveAReload) {
 }
 
 TEST(Prefs, ADamagedFileIsKeptAsideAndDefaultsApply) {
-  TempDir dir;
-  std::string path = dir.file("prefs.json");
+  test::TempFolder dir;
+  std::string path = dir / "prefs.json";
   ASSERT_TRUE(Files::WriteAtomic(path, "{not json"));
   LogCapture log;
   PlayerPrefs::Open(path);
@@ -79,28 +63,6 @@ TEST(Random, RangeHasAnExclusiveUpperBoundAndRepeatsForASeed) {
   for (int& x : a) x = Random::Range(0, 16);
   Random::InitState(99);
   for (int x : a) EXPECT_EQ(Random::Range(0, 16), x);
-}
-
-TEST(Options, ParseTheDriverFlagsAndRejectBadOnes) {
-  const char* good[] = {"orvane",   "--headless", "--data-dir", "/tmp/x", "--scene", "Demo",
-                        "--frames", "10",         "--fixed-dt", "0.02",   "--seed",  "3",
-                        "--script", "s.json",     "--dump",     "d.json"};
-  std::string err;
-  auto o = ParseOptions(16, const_cast<char**>(good), &err);
-  ASSERT_TRUE(o) << err;
-  EXPECT_TRUE(o->headless);
-  EXPECT_EQ(o->scene, "Demo");
-  EXPECT_EQ(o->frames, 10);
-  EXPECT_DOUBLE_EQ(o->fixedDt, 0.02);
-  EXPECT_EQ(o->seed, 3u);
-  const std::vector<std::vector<const char*>> bad = {{"orvane", "--frames"},
-                                                     {"orvane", "--frames", "-1"},
-                                                     {"orvane", "--fixed-dt", "0"},
-                                                     {"orvane", "--bogus"},
-                                                     {"orvane", "--server", "nohostport"}};
-  for (auto args : bad)
-    EXPECT_FALSE(ParseOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), &err))
-        << args[1];
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/core/game_object.h"
+#include "support/engine_fixture.h"
 
 namespace orv::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/core/game_object.h"
+#include "support/engine_fixture.h"
 
 namespace orv::testing {
 namespace {

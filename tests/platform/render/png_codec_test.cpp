@@ -7,6 +7,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/render/texture2d.h"
+#include "support/temp_folder.h"
 
 namespace orv {
 namespace {
@@ -63,16 +64,14 @@ TEST(PngCodec, BadBytesAreRefusedAndLeaveTheTextureAlone) {
 }
 
 TEST(PngCodec, WriteFileLeavesNoTemporaryBehind) {
-  auto dir = std::filesystem::temp_directory_path() / "orv_png_test";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "shot.png").string();
+  test::TempFolder dir;
+  std::string path = dir / "shot.png";
   PngImage img{4, 4, std::vector<uint8_t>(64, 200)};
   ASSERT_TRUE(PngCodec::WriteFile(path, img));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   PngImage back;
   ASSERT_TRUE(PngCodec::ReadFile(path, back));
   EXPECT_EQ(back.rgba, img.rgba);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/debug.h"
 #include "platform/render/png_codec.h"
 #include "render_fixture.h"
+#include "support/temp_folder.h"
 
 namespace orv {
 namespace {
@@ -177,9 +178,8 @@ TEST_F(RendererTest, RenderTextureIsDrawnThenReadBackAndSampled) {
 }
 
 TEST_F(RendererTest, ScreenshotWritesAnOpaquePngOfTheSurfaceSizeTopRowFirst) {
-  auto dir = std::filesystem::temp_directory_path() / "orv_screenshot_test";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "shot.png").string();
+  test::TempFolder dir;
+  std::string path = dir / "shot.png";
   surface_->Resize(48, 24);
   renderer_->BeginFrame();
   renderer_->ui().DrawRect(Rect(0, 12, 48, 12), Color::red());  // upper half
@@ -193,7 +193,6 @@ TEST_F(RendererTest, ScreenshotWritesAnOpaquePngOfTheSurfaceSizeTopRowFirst) {
   EXPECT_EQ(img.rgba[(23 * 48) * 4], 0);        // last row: black
   EXPECT_EQ(img.rgba[(23 * 48) * 4 + 3], 255);  // and opaque
   surface_->Resize(kSize, kSize);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RendererTest, BrokenMeshIsSkippedWithOneLogLine) {

@@ -9,7 +9,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/save/build_settings.h"
-#include "platform/save/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace orv {
 namespace {
@@ -80,7 +80,7 @@ TEST(BuildSettings, SavePasswordIsTheConfiguredValue) {
 TEST_F(SaveGameStoreTest, RoundTripsAnEncodedRecordThroughItsFile) {
   ASSERT_TRUE(store_.Save("gd", second_));
   EXPECT_EQ(folder_.Files(), std::vector<std::string>{"gd"});
-  const std::string stored = test::TempFolder::Read(folder_ / "gd");
+  const std::string stored = test::TempFolder::ReadFile(folder_ / "gd");
   EXPECT_EQ(stored.find("playerMoney"), std::string::npos) << "the file must be encoded";
 
   SaveGameStore reopened(folder_.path());
@@ -92,13 +92,13 @@ TEST_F(SaveGameStoreTest, RoundTripsAnEncodedRecordThroughItsFile) {
 TEST_F(SaveGameStoreTest, WritesPlainJsonWhenEncodingIsOff) {
   store_.SetEncoding(false, "");
   ASSERT_TRUE(store_.Save("cd", second_));
-  EXPECT_EQ(nlohmann::json::parse(test::TempFolder::Read(folder_ / "cd"))["playerMoney"], 250);
+  EXPECT_EQ(nlohmann::json::parse(test::TempFolder::ReadFile(folder_ / "cd"))["playerMoney"], 250);
   EXPECT_EQ(store_.Load("cd", Progress{}), second_);
 }
 
 TEST_F(SaveGameStoreTest, MembersMissingFromTheRecordKeepTheirDefault) {
   store_.SetEncoding(false, "");
-  test::TempFolder::Write(folder_ / "cd", R"({"playerMoney": 7})");
+  test::TempFolder::WriteFile(folder_ / "cd", R"({"playerMoney": 7})");
   Progress defaults;
   defaults.unlockedParking = 9;
   const Progress loaded = store_.Load("cd", defaults);
@@ -179,14 +179,14 @@ TEST_F(SaveGameStoreTest, ADamagedRecordFallsBackToItsBackupAndIsKeptAside) {
     store.SetEncoding(true, Password());
     ASSERT_TRUE(store.Save("gd", first_));
     ASSERT_TRUE(store.Save("gd", second_));
-    const std::string bad = c.corrupt(test::TempFolder::Read(folder / "gd"));
-    test::TempFolder::Write(folder / "gd", bad);
+    const std::string bad = c.corrupt(test::TempFolder::ReadFile(folder / "gd"));
+    test::TempFolder::WriteFile(folder / "gd", bad);
     log_.Clear();
 
     EXPECT_EQ(store.Load("gd", Progress{}), first_);
     const std::string aside = FileStartingWith(folder, "gd.unreadable-");
     ASSERT_FALSE(aside.empty());
-    EXPECT_EQ(test::TempFolder::Read(aside), bad) << "kept as it was";
+    EXPECT_EQ(test::TempFolder::ReadFile(aside), bad) << "kept as it was";
     EXPECT_TRUE(log_.Contains("unreadable"));
     EXPECT_TRUE(log_.Contains(c.reason));
     EXPECT_TRUE(log_.Contains("restored from its backup"));
@@ -199,8 +199,8 @@ TEST_F(SaveGameStoreTest, ADamagedRecordFallsBackToItsBackupAndIsKeptAside) {
 TEST_F(SaveGameStoreTest, ARecordThatDoesNotFitItsTypeCountsAsUnreadable) {
   store_.SetEncoding(false, "");
   ASSERT_TRUE(store_.Save("gd", first_));
-  test::TempFolder::Write(folder_ / "gd.bak", test::TempFolder::Read(folder_ / "gd"));
-  test::TempFolder::Write(folder_ / "gd", R"({"playerMoney":"lots"})");
+  test::TempFolder::WriteFile(folder_ / "gd.bak", test::TempFolder::ReadFile(folder_ / "gd"));
+  test::TempFolder::WriteFile(folder_ / "gd", R"({"playerMoney":"lots"})");
   EXPECT_EQ(store_.Load("gd", Progress{}), first_);
   EXPECT_TRUE(log_.Contains("does not fit its type"));
   EXPECT_TRUE(AnyStartsWith(folder_.Files(), "gd.unreadable-"));
@@ -209,8 +209,8 @@ TEST_F(SaveGameStoreTest, ARecordThatDoesNotFitItsTypeCountsAsUnreadable) {
 TEST_F(SaveGameStoreTest, BothCopiesUnreadableGivesTheDefaultAndKeepsBothAside) {
   ASSERT_TRUE(store_.Save("gd", first_));
   ASSERT_TRUE(store_.Save("gd", second_));
-  test::TempFolder::Write(folder_ / "gd", "garbage");
-  test::TempFolder::Write(folder_ / "gd.bak", "");
+  test::TempFolder::WriteFile(folder_ / "gd", "garbage");
+  test::TempFolder::WriteFile(folder_ / "gd.bak", "");
 
   EXPECT_EQ(store_.Load("gd", Progress{}), Progress{});
   EXPECT_FALSE(store_.Exists("gd"));
@@ -221,10 +221,10 @@ TEST_F(SaveGameStoreTest, BothCopiesUnreadableGivesTheDefaultAndKeepsBothAside) 
 
 TEST_F(SaveGameStoreTest, AWrongPasswordLoadsTheDefaultWithoutLosingTheFile) {
   ASSERT_TRUE(store_.Save("gd", second_));
-  const std::string stored = test::TempFolder::Read(folder_ / "gd");
+  const std::string stored = test::TempFolder::ReadFile(folder_ / "gd");
   store_.SetEncoding(true, "notthis");
   EXPECT_EQ(store_.Load("gd", first_), first_);
-  EXPECT_EQ(test::TempFolder::Read(FileStartingWith(folder_, "gd.unreadable-")), stored);
+  EXPECT_EQ(test::TempFolder::ReadFile(FileStartingWith(folder_, "gd.unreadable-")), stored);
   ExpectNoPasswordLogged();
   for (const auto& line : log_.lines()) EXPECT_EQ(line.find("notthis"), std::string::npos);
 }
@@ -232,18 +232,18 @@ TEST_F(SaveGameStoreTest, AWrongPasswordLoadsTheDefaultWithoutLosingTheFile) {
 TEST_F(SaveGameStoreTest, SavingOverAnUnreadableRecordKeepsItAsideAndTheBackupIntact) {
   ASSERT_TRUE(store_.Save("gd", first_));
   ASSERT_TRUE(store_.Save("gd", second_));
-  const std::string goodBackup = test::TempFolder::Read(folder_ / "gd.bak");
-  test::TempFolder::Write(folder_ / "gd", "garbage");
+  const std::string goodBackup = test::TempFolder::ReadFile(folder_ / "gd.bak");
+  test::TempFolder::WriteFile(folder_ / "gd", "garbage");
 
   ASSERT_TRUE(store_.Save("gd", second_));
-  EXPECT_EQ(test::TempFolder::Read(folder_ / "gd.bak"), goodBackup);
-  EXPECT_EQ(test::TempFolder::Read(FileStartingWith(folder_, "gd.unreadable-")), "garbage");
+  EXPECT_EQ(test::TempFolder::ReadFile(folder_ / "gd.bak"), goodBackup);
+  EXPECT_EQ(test::TempFolder::ReadFile(FileStartingWith(folder_, "gd.unreadable-")), "garbage");
   EXPECT_EQ(store_.Load("gd", Progress{}), second_);
 }
 
 TEST_F(SaveGameStoreTest, SetsAsideRepeatedFailuresUnderDistinctNames) {
   for (int i = 0; i < 3; ++i) {
-    test::TempFolder::Write(folder_ / "gd", "garbage " + std::to_string(i));
+    test::TempFolder::WriteFile(folder_ / "gd", "garbage " + std::to_string(i));
     EXPECT_EQ(store_.Load("gd", first_), first_);
   }
   int aside = 0;
@@ -252,7 +252,7 @@ TEST_F(SaveGameStoreTest, SetsAsideRepeatedFailuresUnderDistinctNames) {
 }
 
 TEST_F(SaveGameStoreTest, ReportsAFolderThatCannotBeCreated) {
-  test::TempFolder::Write(folder_ / "blocker", "a file, not a folder");
+  test::TempFolder::WriteFile(folder_ / "blocker", "a file, not a folder");
   SaveGameStore store(folder_ / "blocker/sub");
   EXPECT_FALSE(store.Save("gd", first_));
   EXPECT_TRUE(log_.Contains("cannot create folder"));

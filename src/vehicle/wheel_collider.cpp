@@ -1,8 +1,8 @@
-#include "platform/car/wheel_collider.h"
+#include "vehicle/wheel_collider.h"
 
-#include "platform/car/car_controller.h"
 #include "platform/core/debug.h"
 #include "platform/physics/car_simulation.h"
+#include "vehicle/car_controller.h"
 
 namespace orv {
 

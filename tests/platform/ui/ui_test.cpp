@@ -1,4 +1,3 @@
-#include "engine_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/ui/button.h"
@@ -6,14 +5,15 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_factory.h"
+#include "support/ui_fixture.h"
 
 namespace orv::testing {
 namespace {
 
-class UI : public EngineTest {
+class UI : public UiTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    UiTest::SetUp();
     canvas = UIFactory::CreateCanvas("Canvas");
   }
   // A tap at canvas coordinates (the canvas is 1280 x 720 at this window size).

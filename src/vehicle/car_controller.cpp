@@ -1,14 +1,9 @@
-#include "platform/car/car_controller.h"
+#include "vehicle/car_controller.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/automation/automation.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_settings.h"
-#include "platform/car/hood_camera.h"
-#include "platform/car/vehicle_inputs.h"
-#include "platform/car/wheel_collider.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -19,6 +14,11 @@
 #include "platform/scene_physics/box_collider.h"
 #include "platform/scene_physics/physics_system.h"
 #include "platform/scene_physics/rigidbody.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_settings.h"
+#include "vehicle/hood_camera.h"
+#include "vehicle/vehicle_inputs.h"
+#include "vehicle/wheel_collider.h"
 
 namespace orv {
 

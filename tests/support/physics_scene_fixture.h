@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/automation.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
@@ -43,13 +42,9 @@ class PhysicsSceneTest : public ::testing::Test {
     ASSERT_TRUE(PhysicsSystem::ResetWorld());
     Engine::AddSystem(&PhysicsSystem::instance());
     Time::SetTimeScale(1);
-    Automation::carInput() = {};
     SceneManager::CreateEmptyScene("Test");
   }
-  void TearDown() override {
-    Automation::carInput() = {};
-    Engine::Reset();
-  }
+  void TearDown() override { Engine::Reset(); }
   static constexpr double kDt = 1.0 / 60.0;
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Engine::RunFrame(kDt);

@@ -5,7 +5,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
-#include "platform/ui/canvas.h"
 
 namespace orv::testing {
 
@@ -14,7 +13,6 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     Engine::Reset();
     Time::SetTimeScale(1);
-    Screen::SetSize(1280, 720);
     SceneManager::CreateEmptyScene("Test");
   }
   void TearDown() override { Engine::Reset(); }

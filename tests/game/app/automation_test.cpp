@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/temp_folder.h"
+
 namespace orv {
 namespace {
 
@@ -14,14 +16,6 @@ namespace fs = std::filesystem;
 
 class Driver : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("orv-driver-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   int Run(const std::string& script, const std::string& extra = "") {
     std::ofstream(dir / "script.json") << script;
     std::string cmd =
@@ -35,7 +29,8 @@ class Driver : public ::testing::Test {
     std::ifstream in(dir / name);
     return nlohmann::json::parse(in, nullptr, false);
   }
-  fs::path dir;
+  test::TempFolder folder;
+  fs::path dir{folder.path()};
 };
 
 TEST_F(Driver, ClicksAButtonByItsPathAndTheDumpShowsTheResult) {

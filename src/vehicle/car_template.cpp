@@ -1,14 +1,14 @@
-#include "platform/car/car_template.h"
+#include "vehicle/car_template.h"
 
 #ifdef ORV_CAR_AUDIO
-#include "platform/car/car_audio.h"
+#include "vehicle/car_audio.h"
 #endif
 
-#include "platform/car/car_controller.h"
 #include "platform/core/templates.h"
 #include "platform/physics/car_params.h"
 #include "platform/scene_physics/box_collider.h"
 #include "platform/scene_physics/rigidbody.h"
+#include "vehicle/car_controller.h"
 
 namespace orv {
 

@@ -3,20 +3,20 @@
 #include "core/extension_helpers.h"
 #include "core/mono_singleton.h"
 #include "core/set_content_size.h"
-#include "engine_fixture.h"
 #include "platform/core/debug.h"
 #include "platform/core/tween.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/ui_factory.h"
+#include "support/ui_fixture.h"
 
 namespace orv::testing {
 namespace {
 
-class Transitions : public EngineTest {
+class Transitions : public UiTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    UiTest::SetUp();
     canvas = UIFactory::CreateCanvas()->gameObject();
   }
   RectTransform* Panel(const char* name, Vector2 pos, bool active = true) {

@@ -1,7 +1,7 @@
-#include "platform/car/garage_vehicle.h"
+#include "vehicle/garage_vehicle.h"
 
-#include "platform/car/car_controller.h"
 #include "platform/core/game_object.h"
+#include "vehicle/car_controller.h"
 
 namespace orv {
 

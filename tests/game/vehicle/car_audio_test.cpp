@@ -1,17 +1,17 @@
 // The car's sounds on the loopback mixer: the engine note, the horn and the
 // indicator tick follow the controller.
-#include "platform/car/car_audio.h"
+#include "vehicle/car_audio.h"
 
 #include <cmath>
 #include <vector>
 
-#include "physics_scene_fixture.h"
 #include "platform/audio/audio_engine.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_template.h"
 #include "platform/core/templates.h"
 #include "platform/sound/audio_system.h"
+#include "support/physics_scene_fixture.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_template.h"
 
 namespace orv::testing {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/car/car_scene_manager.h"
+#include "vehicle/car_scene_manager.h"
 
 #include "platform/automation/automation.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/hood_camera.h"
 #include "platform/core/debug.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/hood_camera.h"
 
 namespace orv {
 

@@ -13,11 +13,6 @@
 #include "content/driving_controls_builder.h"
 #include "driving/driving_control_set.h"
 #include "platform/automation/automation.h"
-#include "platform/car/car_controller.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_settings.h"
-#include "platform/car/car_template.h"
-#include "platform/car/vehicle_inputs.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
@@ -29,22 +24,25 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "support/temp_folder.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_settings.h"
+#include "vehicle/car_template.h"
+#include "vehicle/vehicle_inputs.h"
 
 namespace orv::testing {
 
 class DrivingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-drive-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
     Engine::Reset();
     ASSERT_TRUE(PhysicsSystem::ResetWorld());
     Engine::AddSystem(&PhysicsSystem::instance());
     Time::SetTimeScale(1);
     Screen::SetSize(1280, 720);
-    Application::SetPersistentDataPath(dir_);
-    PlayerPrefs::Open(dir_ + "/prefs.json");
+    Application::SetPersistentDataPath(dir_.path());
+    PlayerPrefs::Open(dir_ / "prefs.json");
     Input::Reset();
     EventSystem::Reset();
     Automation::carInput() = {};
@@ -65,8 +63,6 @@ class DrivingTest : public ::testing::Test {
     CarSettings::instance() = {};
     VehicleInputs::mobile = {};
     VehicleInputs::multi = {};
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   static constexpr double kDt = 1.0 / 60.0;
@@ -119,7 +115,7 @@ class DrivingTest : public ::testing::Test {
   DrivingControlSet* set = nullptr;
 
  private:
-  std::string dir_;
+  test::TempFolder dir_;
 };
 
 }  // namespace orv::testing

@@ -1,14 +1,15 @@
 #include "platform/core/tween.h"
 
-#include "engine_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_tweens.h"
+#include "support/ui_fixture.h"
 
 namespace orv::testing {
 namespace {
 
-using Tweens = EngineTest;
+using Tweens = UiTest;
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
   for (int i = 0; i <= static_cast<int>(Ease::InOutBounce); ++i) {
@@ -45,7 +46,9 @@ TEST_F(Tweens, MoveReachesItsTargetAfterDelayAndDurationThenCompletes) {
   auto* rt = GameObject::Create("R")->AddComponent<RectTransform>();
   rt->anchoredPosition = {0, -500};
   int done = 0;
-  Tween::MoveY(rt, 0, 0.3f).SetEase(Ease::OutQuart).SetDelay(0.15f).SetOnComplete([&] { ++done; });
+  UiTween::MoveY(rt, 0, 0.3f).SetEase(Ease::OutQuart).SetDelay(0.15f).SetOnComplete([&] {
+    ++done;
+  });
   Seconds(0.1);
   EXPECT_FLOAT_EQ(rt->anchoredPosition.y, -500);
   Seconds(0.2);
@@ -61,8 +64,8 @@ TEST_F(Tweens, ScaledTweensWaitAtTimeScaleZeroUnscaledOnesRun) {
   GameObject* b = GameObject::Create("B");
   a->AddComponent<Image>()->color.a = 1;
   b->AddComponent<Image>()->color.a = 1;
-  Tween::Alpha(a, 0, 0.2f);
-  Tween::Alpha(b, 0, 0.2f).SetIgnoreTimeScale();
+  UiTween::Alpha(a, 0, 0.2f);
+  UiTween::Alpha(b, 0, 0.2f).SetIgnoreTimeScale();
   Time::SetTimeScale(0);
   Seconds(0.5);
   EXPECT_FLOAT_EQ(a->GetComponent<Image>()->color.a, 1);

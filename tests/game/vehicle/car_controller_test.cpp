@@ -1,20 +1,21 @@
-#include "platform/car/car_controller.h"
+#include "vehicle/car_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "physics_scene_fixture.h"
-#include "platform/car/car_scene_manager.h"
-#include "platform/car/car_settings.h"
-#include "platform/car/car_template.h"
-#include "platform/car/garage_vehicle.h"
-#include "platform/car/hood_camera.h"
-#include "platform/car/vehicle_inputs.h"
-#include "platform/car/wheel_collider.h"
+#include "platform/automation/automation.h"
 #include "platform/physics/car_simulation.h"
 #include "platform/scene_physics/rigidbody.h"
+#include "support/physics_scene_fixture.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_settings.h"
+#include "vehicle/car_template.h"
+#include "vehicle/garage_vehicle.h"
+#include "vehicle/hood_camera.h"
+#include "vehicle/vehicle_inputs.h"
+#include "vehicle/wheel_collider.h"
 
 namespace orv::testing {
 namespace {
@@ -23,6 +24,7 @@ class CarTest : public PhysicsSceneTest {
  protected:
   void SetUp() override {
     PhysicsSceneTest::SetUp();
+    Automation::carInput() = {};
     CarSettings::instance() = {};
     VehicleInputs::mobile = {};
     VehicleInputs::multi = {};
@@ -34,6 +36,7 @@ class CarTest : public PhysicsSceneTest {
     Input::Reset();
     CarSettings::instance() = {};
     VehicleInputs::mobile = {};
+    Automation::carInput() = {};
     PhysicsSceneTest::TearDown();
   }
   CarController* Spawn(Vector3 at = {0, 0.5f, 0}, Quaternion rot = {}) {

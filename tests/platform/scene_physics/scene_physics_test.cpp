@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "physics_scene_fixture.h"
 #include "platform/scene_physics/capsule_collider.h"
 #include "platform/scene_physics/mesh_collider.h"
 #include "platform/scene_physics/physics.h"
 #include "platform/scene_physics/rigidbody.h"
 #include "platform/scene_physics/sphere_collider.h"
+#include "support/physics_scene_fixture.h"
 
 namespace orv::testing {
 namespace {

@@ -1,16 +1,16 @@
-#include "platform/car/car_audio.h"
+#include "vehicle/car_audio.h"
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/audio_voice.h"
 #include "platform/audio/engine_sound_pack.h"
 #include "platform/audio/engine_sound_synth.h"
-#include "platform/car/car_controller.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"
 #include "platform/sound/audio_system.h"
+#include "vehicle/car_controller.h"
 
 namespace orv {
 
