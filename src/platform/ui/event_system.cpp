@@ -128,10 +128,7 @@ void SetPressed(GameObject* go, bool pressed) {
   if (!go) return;
   for (GameObject* g = go; g; g = g->parent())
     if (auto* sel = g->GetComponent<Selectable>()) {
-      struct Access : Selectable {
-        static void Set(Selectable* s, bool p) { static_cast<Access*>(s)->pressed_ = p; }
-      };
-      Access::Set(sel, pressed);
+      sel->SetPressed(pressed);
       return;
     }
 }

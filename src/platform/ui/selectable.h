@@ -19,6 +19,8 @@ class Selectable : public Component {
   // Interactable here and not locked by a CanvasGroup above.
   bool IsInteractable() const;
   bool pressed() const { return pressed_; }
+  // Set by pointer dispatch while a press is held on the control.
+  void SetPressed(bool pressed) { pressed_ = pressed; }
   // The tint the renderer multiplies into the target graphic.
   Color currentTint() const;
 
