@@ -2,6 +2,7 @@
 // backends, loads the first scene and runs the frame loop.
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     std::fputs(Usage(), stdout);
     return 0;
   }
+  if (!NetworkService::SetServerAddress(opt.server)) {
+    std::fprintf(stderr, "orvane: --server \"%s\" is not a usable HOST:PORT\n", opt.server.c_str());
+    return Automation::kExitBadInput;
+  }
 
   Application::SetPersistentDataPath(opt.dataDir.empty() ? Application::DefaultDataPath()
                                                          : opt.dataDir);
@@ -73,7 +78,6 @@ int main(int argc, char** argv) {
                                 : static_cast<unsigned long long>(
                                       std::chrono::steady_clock::now().time_since_epoch().count()));
   Screen::SetSize(opt.width, opt.height);
-  NetworkService::SetServerAddress(opt.server);
 
   // A window unless headless; without a display the game says so and runs
   // headless, so scripts and screenshots still work.
@@ -96,7 +100,10 @@ int main(int argc, char** argv) {
 
   int first = 0;
   if (!opt.scene.empty()) {
-    first = IsNumber(opt.scene) ? std::stoi(opt.scene) : SceneManager::BuildIndexOf(opt.scene);
+    // Digits name a build index; a number too big for one is no scene either.
+    std::optional<long long> index = WholeNumber(opt.scene, 0, INT_MAX);
+    first = index ? static_cast<int>(*index)
+                  : (IsNumber(opt.scene) ? -1 : SceneManager::BuildIndexOf(opt.scene));
     if (!SceneManager::IsRegistered(first)) {
       std::fprintf(stderr, "orvane: no scene \"%s\"\n", opt.scene.c_str());
       return Automation::kExitBadInput;

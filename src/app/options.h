@@ -2,6 +2,7 @@
 // Command-line options of the game binary.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -24,5 +25,10 @@ struct Options {
 // Parses argv; on a bad argument returns nullopt and sets `error`.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error);
 const char* Usage();
+
+// The whole of `text` as a decimal whole number in [lo, hi]; nullopt for
+// anything else (signs other than a leading '-', fractions, exponents, spaces,
+// out-of-range values).
+std::optional<long long> WholeNumber(std::string_view text, long long lo, long long hi);
 
 }  // namespace orv

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/stored_number.h"
+
 namespace orv {
 
 namespace {
@@ -99,7 +101,7 @@ void from_json(const nlohmann::json& j, CarDataSlots& s) {
   ReadIf(j, "iscu", s.iscu);
   for (int k = 0; k < kCarPartKinds; ++k) {
     auto kind = static_cast<CarParts>(k);
-    ReadIf(j, kKeys[k].fitted, s.fitted(kind));
+    ReadStoredNumber(j, "cd", kKeys[k].fitted, s.fitted(kind), OutOfRange::Refuse);
     ReadIf(j, kKeys[k].owned, s.owned(kind));
   }
 }

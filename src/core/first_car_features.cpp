@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/stored_number.h"
+
 namespace orv {
 
 namespace {
 template <class E>
 void ReadEnumIf(const nlohmann::json& j, const char* key, E& out) {
-  if (j.contains(key)) out = static_cast<E>(j.at(key).get<std::int32_t>());
+  auto value = static_cast<std::int32_t>(out);
+  ReadStoredNumber(j, "fc", key, value, OutOfRange::Refuse);
+  out = static_cast<E>(value);
 }
 }  // namespace
 
@@ -24,9 +28,9 @@ void from_json(const nlohmann::json& j, FirstCarFeatures& f) {
   if (!j.is_object())
     throw nlohmann::json::type_error::create(302, "a first-car record is an object", &j);
   ReadEnumIf(j, "model", f.model);
-  if (j.contains("year")) j.at("year").get_to(f.year);
+  ReadStoredNumber(j, "fc", "year", f.year, OutOfRange::Clamp);
   ReadEnumIf(j, "fuelType", f.fuelType);
-  if (j.contains("km")) j.at("km").get_to(f.km);
+  ReadStoredNumber(j, "fc", "km", f.km, OutOfRange::Clamp);
   ReadEnumIf(j, "hp", f.hp);
   ReadEnumIf(j, "cc", f.cc);
 }

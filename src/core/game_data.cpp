@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/stored_number.h"
+
 namespace orv {
 
 namespace {
@@ -32,13 +34,14 @@ void to_json(nlohmann::json& j, const GameData& d) {
 void from_json(const nlohmann::json& j, GameData& d) {
   if (!j.is_object())
     throw nlohmann::json::type_error::create(302, "a progress record is an object", &j);
-  ReadIf(j, "ownedCarIndex", d.ownedCarIndex);
-  ReadIf(j, "playerMoney", d.playerMoney);
-  ReadIf(j, "skillLevel", d.skillLevel);
-  ReadIf(j, "unlockedParking", d.unlockedParking);
-  ReadIf(j, "unlockedSlalom", d.unlockedSlalom);
-  ReadIf(j, "unlockedDrift", d.unlockedDrift);
-  ReadIf(j, "unlockedStunt", d.unlockedStunt);
+  ReadStoredNumber(j, "gd", "ownedCarIndex", d.ownedCarIndex, OutOfRange::Refuse);
+  for (auto [key, member] : {std::pair{"playerMoney", &d.playerMoney},
+                             {"skillLevel", &d.skillLevel},
+                             {"unlockedParking", &d.unlockedParking},
+                             {"unlockedSlalom", &d.unlockedSlalom},
+                             {"unlockedDrift", &d.unlockedDrift},
+                             {"unlockedStunt", &d.unlockedStunt}})
+    ReadStoredNumber(j, "gd", key, *member, OutOfRange::Clamp);
   ReadIf(j, "isAirport", d.isAirport);
   ReadIf(j, "isCity", d.isCity);
 }

@@ -81,6 +81,13 @@ void SaveManager::Load() {
     gameData_ = GameData::FirstRun();
   }
   ownedCarIndex_ = gameData_.ownedCarIndex;
+  // Every screen indexes the per-car record with it.
+  const size_t cars = (carData ? *carData : LiveCarData()).carDatas.size();
+  if (cars > 0 && static_cast<size_t>(ownedCarIndex_) >= cars) {
+    Debug::LogWarning("Save: the stored car index " + std::to_string(ownedCarIndex_) +
+                      " is past the " + std::to_string(cars) + " car models; using car 0");
+    ownedCarIndex_ = 0;
+  }
   playerMoney_ = gameData_.playerMoney;
   unlockedParking_ = gameData_.unlockedParking;
   unlockedSlalom_ = gameData_.unlockedSlalom;
@@ -152,7 +159,11 @@ void SaveManager::SetMoneyText(int money) {
 
 void SaveManager::SaveGameData() {
   GameData d;
-  d.ownedCarIndex = static_cast<std::uint8_t>(ownedCarIndex_);
+  if (ownedCarIndex_ < 0 || ownedCarIndex_ > 255)
+    Debug::LogWarning("Save: car index " + std::to_string(ownedCarIndex_) +
+                      " does not fit the record; stored as 0");
+  d.ownedCarIndex =
+      ownedCarIndex_ < 0 || ownedCarIndex_ > 255 ? 0 : static_cast<std::uint8_t>(ownedCarIndex_);
   d.playerMoney = playerMoney_;
   d.skillLevel = 0;
   d.unlockedParking = unlockedParking_;

@@ -1,8 +1,12 @@
 #include "platform/automation/automation.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
@@ -41,6 +45,145 @@ void DumpTree(GameObject& go, json& out) {
 
 const char* const kStepKinds[] = {"call", "click",  "touch", "key",       "car",
                                   "wait", "replay", "dump",  "screenshot"};
+
+// Bounds of what a script may ask for; anything beyond is a mistake, and
+// refusing it up front keeps every later conversion in range.
+constexpr double kMaxScriptSeconds = 24 * 60 * 60;
+constexpr double kMaxCanvasUnits = 100000;
+// Script and replay files are a few hundred kilobytes at most.
+constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+// Replays that replay further files; a chain this deep is a loop in disguise.
+constexpr size_t kMaxReplayDepth = 8;
+// Steps one run may hold in all, replays included.
+constexpr size_t kMaxSteps = 1000000;
+
+// The members each kind of step may carry besides "at" and its own.
+const std::map<std::string, std::vector<std::string>>& StepMembers() {
+  static const std::map<std::string, std::vector<std::string>> m = {
+      {"call", {"arg"}},   {"click", {}},      {"touch", {"to", "for"}},
+      {"key", {"for"}},    {"car", {"for"}},   {"wait", {"timeout"}},
+      {"replay", {}},      {"dump", {}},       {"screenshot", {}}};
+  return m;
+}
+
+// A car input and the range it takes.
+struct CarField {
+  const char* name;
+  double lo, hi;
+};
+constexpr CarField kCarFields[] = {{"throttle", 0, 1},  {"brake", 0, 1},
+                                   {"steer", -1, 1},    {"handbrake", 0, 1},
+                                   {"boost", 0, 1}};
+
+// A value as a message shows it: scalars as written, containers by their kind
+// (never dumped whole: they may be huge or deeply nested).
+std::string Shown(const json& v) {
+  if (v.is_structured()) return std::string("an ") + v.type_name();
+  std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
+  return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+}
+
+bool InRange(const json& v, double lo, double hi) {
+  return v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi;
+}
+
+// Why a step is unusable, or empty when it is fine.
+std::string CheckStep(const json& s) {
+  std::string kind;
+  for (const char* k : kStepKinds)
+    if (s.contains(k)) {
+      if (!kind.empty())
+        return "has both \"" + kind + "\" and \"" + k + "\"; a step does one thing";
+      kind = k;
+    }
+  if (kind.empty())
+    return "needs one of call, click, touch, key, car, wait, replay, dump, screenshot";
+  const auto& allowed = StepMembers().at(kind);
+  for (auto it = s.begin(); it != s.end(); ++it) {
+    const std::string& m = it.key();
+    if (m != "at" && m != kind && std::find(allowed.begin(), allowed.end(), m) == allowed.end())
+      return "\"" + m + "\" does not belong in a " + kind + " step";
+  }
+  auto seconds = [&](const char* m) -> std::string {
+    if (!s.contains(m) || InRange(s[m], 0, kMaxScriptSeconds)) return {};
+    return "\"" + std::string(m) + "\" must be seconds from 0 to " +
+           std::to_string(static_cast<long>(kMaxScriptSeconds)) + ", not " + Shown(s[m]);
+  };
+  for (const char* m : {"at", "for", "timeout"})
+    if (std::string why = seconds(m); !why.empty()) return why;
+  const json& v = s[kind];
+  if (kind == "call") {
+    if (!v.is_string() || v.get<std::string>().empty())
+      return "\"call\" must name an operation, not " + Shown(v);
+    if (s.contains("arg")) {
+      const json& a = s["arg"];
+      bool ok = a.is_boolean() || a.is_string() ||
+                (a.is_number_integer() && InRange(a, INT_MIN, INT_MAX)) ||
+                (a.is_number_float() && InRange(a, -FLT_MAX, FLT_MAX));
+      if (!ok)
+        return "\"arg\" must be a whole number that fits an int, a number, a string or true/false, "
+               "not " +
+               Shown(a);
+    }
+  } else if (kind == "click" || kind == "wait") {
+    if (!v.is_string()) return "\"" + kind + "\" must be a path, not " + Shown(v);
+  } else if (kind == "key") {
+    if (!v.is_string()) return "\"key\" must name a key, not " + Shown(v);
+    if (KeyCodeFromName(v.get<std::string>()) == KeyCode::None)
+      return "unknown key " + Shown(v);
+  } else if (kind == "touch") {
+    for (const char* m : {"touch", "to"}) {
+      if (!s.contains(m)) continue;
+      const json& p = s[m];
+      bool ok = p.is_array() && p.size() == 2 && InRange(p[0], -kMaxCanvasUnits, kMaxCanvasUnits) &&
+                InRange(p[1], -kMaxCanvasUnits, kMaxCanvasUnits);
+      if (!ok)
+        return "touch points are [x, y] in canvas units within " +
+               std::to_string(static_cast<long>(kMaxCanvasUnits)) + ", not " + Shown(p) +
+               (p.is_array() ? " with " + std::to_string(p.size()) + " members" : "");
+    }
+  } else if (kind == "car") {
+    if (!v.is_object()) return "\"car\" must be an object of inputs, not " + Shown(v);
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const CarField* f = nullptr;
+      for (const CarField& c : kCarFields)
+        if (it.key() == c.name) f = &c;
+      if (!f)
+        return "unknown car input \"" + it.key() +
+               "\" (throttle, brake, steer, handbrake, boost)";
+      if (!InRange(it.value(), f->lo, f->hi))
+        return "car input \"" + it.key() + "\" must be a number from " + Shown(f->lo) + " to " +
+               Shown(f->hi) + ", not " + Shown(it.value());
+    }
+  } else {  // replay, dump, screenshot
+    if (!v.is_string() || v.get<std::string>().empty())
+      return "\"" + kind + "\" must be a file path, not " + Shown(v);
+  }
+  return {};
+}
+
+std::optional<json> ReadScript(const std::string& path, std::string* why) {
+  std::string readWhy;
+  auto text = Files::ReadAll(path, kMaxScriptBytes, &readWhy);
+  if (!text) {
+    *why = "cannot read " + path + " (" + readWhy + ")";
+    return std::nullopt;
+  }
+  json j = json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    *why = path + " is not valid JSON";
+    return std::nullopt;
+  }
+  return j;
+}
+
+// How a replay file is known in a chain: the same file reached by two
+// spellings of its path is one file.
+std::string FileKey(const std::string& path) {
+  std::error_code ec;
+  auto canon = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : canon.string();
+}
 }  // namespace
 
 ScriptedCarInput& Automation::carInput() {
@@ -87,50 +230,21 @@ bool Automation::WriteDump(const std::string& path) {
 
 // ---- script runner ---------------------------------------------------------------
 
-bool ScriptRunner::Parse(const json& steps, double offset, std::vector<Step>& out,
-                         std::string* error) {
+bool ScriptRunner::Parse(const json& steps, double offset, const Chain& chain,
+                         std::vector<Step>& out, std::string* error) {
   auto fail = [error](const std::string& m) {
     if (error) *error = m;
     return false;
   };
   if (!steps.is_array()) return fail("a script is a JSON array of steps");
+  if (steps.size() > kMaxSteps || out.size() + steps.size() > kMaxSteps)
+    return fail("a run holds at most " + std::to_string(kMaxSteps) + " steps");
   for (size_t i = 0; i < steps.size(); ++i) {
     const json& s = steps[i];
     std::string where = "step " + std::to_string(i + 1) + ": ";
     if (!s.is_object()) return fail(where + "not an object");
-    double at = 0;
-    if (s.contains("at")) {
-      if (!s["at"].is_number()) return fail(where + "\"at\" must be a number");
-      at = s["at"].get<double>();
-    }
-    int kinds = 0;
-    for (const char* k : kStepKinds) kinds += s.contains(k) ? 1 : 0;
-    if (kinds != 1)
-      return fail(
-          where +
-          "needs exactly one of call, click, touch, key, car, wait, replay, dump, screenshot");
-    if (s.contains("call") && !s["call"].is_string())
-      return fail(where + "\"call\" must name an operation");
-    if (s.contains("click") && !s["click"].is_string())
-      return fail(where + "\"click\" must be a path");
-    if (s.contains("wait") && !s["wait"].is_string())
-      return fail(where + "\"wait\" must be a path");
-    if (s.contains("key") &&
-        (!s["key"].is_string() || KeyCodeFromName(s["key"].get<std::string>()) == KeyCode::None))
-      return fail(where + "unknown key");
-    if (s.contains("touch")) {
-      auto pt = [](const json& p) {
-        return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
-      };
-      if (!pt(s["touch"]) || (s.contains("to") && !pt(s["to"])))
-        return fail(where + "touch points are [x, y]");
-    }
-    if (s.contains("car") && !s["car"].is_object())
-      return fail(where + "\"car\" must be an object");
-    for (const char* k : {"replay", "dump", "screenshot"})
-      if (s.contains(k) && !s[k].is_string())
-        return fail(where + "\"" + k + "\" must be a file path");
-    out.push_back({at + offset, s});
+    if (std::string why = CheckStep(s); !why.empty()) return fail(where + why);
+    out.push_back({s.value("at", 0.0) + offset, s, chain});
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const Step& a, const Step& b) { return a.at < b.at; });
@@ -140,21 +254,24 @@ bool ScriptRunner::Parse(const json& steps, double offset, std::vector<Step>& ou
 bool ScriptRunner::Load(const json& steps, std::string* error) {
   steps_.clear();
   next_ = 0;
-  return Parse(steps, 0, steps_, error);
+  return Parse(steps, 0, std::make_shared<const std::vector<std::string>>(), steps_, error);
 }
 
 bool ScriptRunner::LoadFile(const std::string& path, std::string* error) {
-  auto text = Files::ReadAll(path);
-  if (!text) {
-    if (error) *error = "cannot read script " + path;
+  std::string why;
+  auto j = ReadScript(path, &why);
+  if (!j) {
+    if (error) *error = "script: " + why;
     return false;
   }
-  json j = json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = "script " + path + " is not valid JSON";
+  steps_.clear();
+  next_ = 0;
+  auto chain = std::make_shared<const std::vector<std::string>>(1, FileKey(path));
+  if (!Parse(*j, 0, chain, steps_, &why)) {
+    if (error) *error = "script " + path + ": " + why;
     return false;
   }
-  return Load(j, error);
+  return true;
 }
 
 bool ScriptRunner::finished() const {
@@ -290,14 +407,30 @@ bool ScriptRunner::Run(const Step& step, double t) {
     return false;
   } else if (s.contains("replay")) {
     std::string path = s["replay"].get<std::string>();
-    auto text = Files::ReadAll(path);
-    if (!text) text = Files::ReadAll(Application::AssetPath(path));
-    json j = text ? json::parse(*text, nullptr, false) : json();
-    std::vector<Step> more;
+    std::string file = Files::Exists(path) ? path : Application::AssetPath(path);
+    std::string key = FileKey(file);
+    const std::vector<std::string>& chain = *step.chain;
+    if (std::find(chain.begin(), chain.end(), key) != chain.end()) {
+      std::string loop;
+      for (const std::string& c : chain) loop += c + " -> ";
+      Fail(Automation::kExitBadInput, "replay " + path + " replays itself (" + loop + key + ")");
+      return true;
+    }
+    if (chain.size() >= kMaxReplayDepth) {
+      Fail(Automation::kExitBadInput, "replay " + path + ": replays nest deeper than " +
+                                          std::to_string(kMaxReplayDepth));
+      return true;
+    }
     std::string err;
-    if (!text || j.is_discarded() || !Parse(j, t, more, &err)) {
-      Fail(Automation::kExitBadInput,
-           "replay " + path + ": " + (err.empty() ? "cannot read it" : err));
+    auto j = ReadScript(file, &err);
+    std::vector<Step> more;
+    auto inner = std::make_shared<std::vector<std::string>>(chain);
+    inner->push_back(key);
+    size_t held = steps_.size() - next_;
+    if (j && Parse(*j, t, inner, more, &err) && held + more.size() > kMaxSteps)
+      err = "a run holds at most " + std::to_string(kMaxSteps) + " steps";
+    if (!err.empty()) {
+      Fail(Automation::kExitBadInput, "replay " + path + ": " + err);
       return true;
     }
     // The replay's steps join the remaining ones in time order.

@@ -60,9 +60,13 @@ class ScriptRunner : public FrameSystem {
   const std::string& failureMessage() const { return failureMessage_; }
 
  private:
+  // The script files a step came through: the script itself, then each
+  // replay that brought it in. A replay of a file already on it is a loop.
+  using Chain = std::shared_ptr<const std::vector<std::string>>;
   struct Step {
     double at = 0;
     nlohmann::json json;
+    Chain chain;
   };
   struct Hold {
     enum Kind { Key, Touch, Car, ClickRelease } kind;
@@ -72,8 +76,8 @@ class ScriptRunner : public FrameSystem {
     int pointer = 0;
     bool pressed = false;
   };
-  bool Parse(const nlohmann::json& steps, double offset, std::vector<Step>& out,
-             std::string* error);
+  bool Parse(const nlohmann::json& steps, double offset, const Chain& chain,
+             std::vector<Step>& out, std::string* error);
   bool Run(const Step& s, double now);
   void Fail(int code, const std::string& msg);
   Vector2 CanvasToScreen(Vector2 c) const;

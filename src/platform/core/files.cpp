@@ -21,30 +21,59 @@ std::optional<std::string> Files::ReadAll(const std::string& path) {
   return ss.str();
 }
 
+std::optional<std::string> Files::ReadAll(const std::string& path, size_t maxBytes,
+                                          std::string* why) {
+  auto fail = [why](std::string m) -> std::optional<std::string> {
+    if (why) *why = std::move(m);
+    return std::nullopt;
+  };
+  // Only a regular file has an end; a pipe or a device could be read forever.
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return fail("not a readable file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot open it");
+  std::string bytes;
+  char buffer[16 * 1024];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    if (bytes.size() > maxBytes)
+      return fail("larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  if (in.bad()) return fail("cannot read it");
+  return bytes;
+}
+
 bool Files::WriteAtomic(const std::string& path, const std::string& bytes) {
+  std::string why;
+  if (WriteAtomic(path, bytes, &why)) return true;
+  Debug::LogError(why);
+  return false;
+}
+
+bool Files::WriteAtomic(const std::string& path, const std::string& bytes, std::string* why) {
+  auto fail = [why](std::string m) {
+    if (why) *why = std::move(m);
+    return false;
+  };
   std::string dir = Parent(path);
   if (!dir.empty()) CreateDirectories(dir);
   std::string tmp = path + ".tmp";
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    Debug::LogError("cannot write " + tmp);
-    return false;
-  }
+  if (!f) return fail("cannot write " + tmp);
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fflush(f) == 0 && ok;
   ok = ::fsync(fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
   if (!ok) {
-    Debug::LogError("writing " + tmp + " failed");
     std::remove(tmp.c_str());
-    return false;
+    return fail("writing " + tmp + " failed");
   }
   std::error_code ec;
   fs::rename(tmp, path, ec);
   if (ec) {
-    Debug::LogError("cannot replace " + path + ": " + ec.message());
     std::remove(tmp.c_str());
-    return false;
+    return fail("cannot replace " + path + ": " + ec.message());
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // File helpers: whole-file reads and atomic writes (temp file in the same
 // folder, flushed, then renamed over the target).
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -9,7 +10,13 @@ namespace orv {
 class Files {
  public:
   static std::optional<std::string> ReadAll(const std::string& path);
+  // A regular file of at most maxBytes; nullopt (with why set) for anything
+  // else, without reading more than maxBytes + one buffer into memory.
+  static std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes,
+                                            std::string* why);
+  // Logs a failure; the three-argument form leaves that to the caller.
   static bool WriteAtomic(const std::string& path, const std::string& bytes);
+  static bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* why);
   static bool Exists(const std::string& path);
   static bool CreateDirectories(const std::string& dir);
   static bool Remove(const std::string& path);

@@ -8,8 +8,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "platform/core/debug.h"
+#include "platform/core/log_rate_limiter.h"
 #include "platform/save/save_record_codec.h"
 
 namespace orv {
@@ -35,6 +38,32 @@ bool IsValidId(std::string_view id) {
 }
 
 std::string Quoted(std::string_view id) { return "'" + std::string(id) + "'"; }
+
+// A save that keeps failing (a full or read-only disk) is logged at once and
+// then at most every half minute per record file, with a count of the
+// attempts in between.
+struct SaveFailureLog {
+  std::mutex mutex;
+  std::map<std::string, LogRateLimiter> byPath;
+};
+
+SaveFailureLog& Failures() {
+  static SaveFailureLog log;
+  return log;
+}
+
+LogRateLimiter& FailuresOf(const std::string& path) {
+  SaveFailureLog& f = Failures();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  auto it = f.byPath.find(path);
+  if (it == f.byPath.end()) it = f.byPath.try_emplace(path, std::chrono::seconds(30)).first;
+  return it->second;
+}
+
+bool SaveFailed(const std::string& path, const std::string& line) {
+  FailuresOf(path).Write(LogLevel::Error, line);
+  return false;
+}
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -242,21 +271,18 @@ bool SaveGameStore::SaveText(std::string_view id, std::string_view json) {
     Debug::LogError("save record " + Quoted(id) + ": refusing to store text that is not JSON");
     return false;
   }
+  const std::string path = PathOf(id);
   std::string why;
   const auto content = Encode(json, why);
-  if (!content) {
-    Debug::LogError("save record " + Quoted(id) + ": cannot encode (" + why + "); nothing saved");
-    return false;
-  }
+  if (!content)
+    return SaveFailed(path, "save record " + Quoted(id) + ": cannot encode (" + why +
+                              "); nothing saved");
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  if (ec) {
-    Debug::LogError("save record " + Quoted(id) + ": cannot create folder " + folder_ + ": " +
-                    ec.message());
-    return false;
-  }
+  if (ec)
+    return SaveFailed(path, "save record " + Quoted(id) + ": cannot create folder " + folder_ +
+                              ": " + ec.message());
 
-  const std::string path = PathOf(id);
   if (IsRegularFile(path)) {
     // Only a record that still reads back is worth keeping as the backup; an
     // unreadable one is moved aside rather than overwritten.
@@ -264,16 +290,18 @@ bool SaveGameStore::SaveText(std::string_view id, std::string_view json) {
     if (previous && Decode(*previous, why)) {
       std::string backupWhy;
       if (!WriteFileAtomically(folder_, path + std::string(kBackupSuffix), *previous, backupWhy)) {
-        Debug::LogWarning("save record " + Quoted(id) + ": backup not updated: " + backupWhy);
+        FailuresOf(path + std::string(kBackupSuffix)).Write(LogLevel::Warning,
+                             "save record " + Quoted(id) + ": backup not updated: " + backupWhy);
       }
     } else {
       SetAside(path, id, why);
     }
   }
-  if (!WriteFileAtomically(folder_, path, *content, why)) {
-    Debug::LogError("save record " + Quoted(id) + ": not saved: " + why);
-    return false;
-  }
+  if (!WriteFileAtomically(folder_, path, *content, why))
+    return SaveFailed(path, "save record " + Quoted(id) + ": not saved: " + why);
+  if (int failed = FailuresOf(path).Reset(); failed > 0)
+    Debug::Log("save record " + Quoted(id) + ": saved again after " + std::to_string(failed) +
+               " failed attempts");
   return true;
 }
 

@@ -163,6 +163,66 @@ TEST_F(SaveManagerTest, ARecordOfTheWrongShapeCountsAsUnreadable) {
   EXPECT_FALSE(log.lines().empty());
 }
 
+TEST_F(SaveManagerTest, StoredNumbersOutOfRangeAreClampedOrRefusedNeverWrapped) {
+  struct Case {
+    const char* name;
+    const char* record;  // the stored progress record
+    std::function<void(const SaveManager&)> check;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"money past the int range is clamped", R"({"playerMoney": 5000000000})",
+       [](const SaveManager& sm) { EXPECT_EQ(sm.PlayerMoney(), 2147483647); },
+       "playerMoney 5000000000 is out of range; clamped to 2147483647"},
+      {"money as a huge real is clamped", R"({"playerMoney": 5e300})",
+       [](const SaveManager& sm) { EXPECT_EQ(sm.PlayerMoney(), 2147483647); }, "clamped to"},
+      {"money far below the int range is clamped", R"({"playerMoney": -5000000000})",
+       [](const SaveManager& sm) { EXPECT_EQ(sm.PlayerMoney(), -2147483647 - 1); },
+       "clamped to -2147483648"},
+      {"an unlock counter past the int range is clamped",
+       R"({"unlockedParking": 4294967298, "unlockedDrift": 3})",
+       [](const SaveManager& sm) {
+         EXPECT_EQ(sm.UnlockedParking(), 2147483647);
+         EXPECT_EQ(sm.UnlockedDrift(), 3);
+       },
+       "unlockedParking 4294967298 is out of range"},
+      {"a car index past 8 bits is refused", R"({"ownedCarIndex": 300, "playerMoney": 70})",
+       [](const SaveManager& sm) {
+         EXPECT_EQ(sm.OwnedCarIndex(), 0);
+         EXPECT_EQ(sm.PlayerMoney(), 70);
+       },
+       "ownedCarIndex 300 is out of range; kept 0"},
+      {"a car index past the car models is refused", R"({"ownedCarIndex": 200})",
+       [](const SaveManager& sm) { EXPECT_EQ(sm.OwnedCarIndex(), 0); },
+       "stored car index 200 is past the"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    SceneManager::CreateEmptyScene("Test");
+    ASSERT_TRUE(Store().SaveText(Const::GAME_DATA_FILE, c.record));
+    LogCapture log;
+    SaveManager* sm = MakeSaveManager();
+    c.check(*sm);
+    EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_TRUE(dir.Has("gd")) << "the record itself is read, not set aside";
+  }
+}
+
+TEST_F(SaveManagerTest, AStoredFittedEntryOutOfRangeIsRefusedNotWrappedOntoAnOwnedOne) {
+  // 4294967299 wraps to 3 in 32 bits; rim 3 is owned, so a wrap would fit it.
+  CarData stored = Catalogue::Get().initialCarData;
+  stored.carDatas[0].rims[3] = true;
+  nlohmann::json j = stored;
+  j["carDatas"][0]["rm"] = 4294967299ll;
+  ASSERT_TRUE(Store().SaveText(Const::CAR_DATA_FILE, j.dump()));
+  LogCapture log;
+  MakeSaveManager();
+  EXPECT_EQ(Live().rm, 0);
+  EXPECT_TRUE(Live().rims[3]);
+  EXPECT_TRUE(log.Contains("rm 4294967299 is out of range"));
+}
+
 TEST_F(SaveManagerTest, LoadingMergesTheStoredPerCarRecordIntoTheLiveOne) {
   struct Case {
     const char* name;

@@ -5,6 +5,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
+#include "platform/core/log_rate_limiter.h"
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "support/temp_folder.h"
@@ -46,6 +47,101 @@ TEST(Prefs, ADamagedFileIsKeptAsideAndDefaultsApply) {
   for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
     if (e.path().filename().string().rfind("prefs.json.unreadable-", 0) == 0) ++aside;
   EXPECT_EQ(aside, 1);
+}
+
+int LinesWith(const LogCapture& log, const std::string& fragment) {
+  int n = 0;
+  for (const auto& l : log.lines()) n += l.find(fragment) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+TEST(Prefs, NumbersTheirTypeCannotHoldAreRefusedNotWrapped) {
+  test::TempFolder dir;
+  std::string path = dir / "prefs.json";
+  ASSERT_TRUE(Files::WriteAtomic(path, R"({"music": {"i": 5000000000}, "sfx": {"i": -5000000000},
+      "quality": {"i": 18446744073709551615}, "sf0": {"f": 1e300}, "control": {"i": 3},
+      "sb0": {"f": 0.5}})"));
+  LogCapture log;
+  PlayerPrefs::Open(path);
+  EXPECT_EQ(PlayerPrefs::GetInt("music", 1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("sfx", 1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("quality", 0), 0);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("sf0", 0.24f), 0.24f);
+  EXPECT_EQ(PlayerPrefs::GetInt("control", 1), 3);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("sb0", 0), 0.5f);
+  for (const char* key : {"\"music\" dropped", "\"sfx\" dropped", "\"quality\" dropped",
+                          "\"sf0\" dropped"})
+    EXPECT_TRUE(log.Contains(key)) << key;
+}
+
+TEST(Prefs, AFileOverTheSizeCapIsKeptAsideAndNeverWritten) {
+  test::TempFolder dir;
+  std::string path = dir / "prefs.json";
+  // Valid JSON, only far too big for a preferences file.
+  ASSERT_TRUE(Files::WriteAtomic(
+      path, R"({"music": {"i": 0}, "pad": {"s": ")" + std::string(2 << 20, 'x') + R"("}})"));
+  {
+    LogCapture log;
+    PlayerPrefs::Open(path);
+    EXPECT_EQ(PlayerPrefs::GetInt("music", 1), 1);
+    EXPECT_TRUE(log.Contains("larger than"));
+  }
+  EXPECT_FALSE(Files::Exists(path));
+  bool aside = false;
+  for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+    aside |= e.path().filename().string().rfind("prefs.json.unreadable-", 0) == 0;
+  EXPECT_TRUE(aside);
+
+  // Growing the store past the cap leaves the last good file in place.
+  PlayerPrefs::SetInt("music", 0);
+  PlayerPrefs::Save();
+  std::string good = *Files::ReadAll(path);
+  LogCapture log;
+  PlayerPrefs::SetString("plate0", std::string(2 << 20, 'y'));
+  PlayerPrefs::Save();
+  EXPECT_TRUE(log.Contains("over the limit"));
+  EXPECT_EQ(*Files::ReadAll(path), good);
+}
+
+TEST(Prefs, AWriteThatKeepsFailingIsRetriedAndLoggedOnce) {
+  test::TempFolder dir;
+  // The folder the file should go in is a plain file, so every write fails.
+  std::string blocker = dir / "data";
+  ASSERT_TRUE(Files::WriteAtomic(blocker, "not a folder"));
+  std::string path = blocker + "/prefs.json";
+  PlayerPrefs::Open(path);
+  LogCapture log;
+  PlayerPrefs::SetInt("music", 0);
+  for (int frame = 0; frame < 200; ++frame) PlayerPrefs::FlushIfDirty();
+  EXPECT_EQ(LinesWith(log, "preferences not saved"), 1);
+
+  // Once the folder can be written, the change still reaches the disk.
+  fs::remove(blocker);
+  fs::create_directories(blocker);
+  PlayerPrefs::FlushIfDirty();
+  EXPECT_TRUE(log.Contains("saved to " + path + " again after 200 failed attempts"));
+  PlayerPrefs::Open(path);
+  EXPECT_EQ(PlayerPrefs::GetInt("music", 1), 0);
+}
+
+TEST(LogRateLimiter, PassesTheFirstLineThenOnePerIntervalWithACountOfTheRest) {
+  auto now = LogRateLimiter::Clock::time_point{} + std::chrono::hours(1);
+  LogRateLimiter limiter(std::chrono::seconds(30), [&] { return now; });
+  LogCapture log;
+  EXPECT_TRUE(limiter.Write(LogLevel::Error, "disk full"));
+  for (int i = 0; i < 5; ++i) {
+    now += std::chrono::seconds(5);
+    EXPECT_FALSE(limiter.Write(LogLevel::Error, "disk full"));
+  }
+  now += std::chrono::seconds(5);  // 30 s after the first line
+  EXPECT_TRUE(limiter.Write(LogLevel::Error, "disk full"));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "error: disk full",
+                             "error: disk full (5 more like it since the last such line)"}));
+  EXPECT_FALSE(limiter.Write(LogLevel::Error, "disk full"));
+  // A success forgets the streak: the next failure is news again.
+  EXPECT_EQ(limiter.Reset(), 8);
+  EXPECT_TRUE(limiter.Write(LogLevel::Error, "disk full"));
 }
 
 TEST(Random, RangeHasAnExclusiveUpperBoundAndRepeatsForASeed) {

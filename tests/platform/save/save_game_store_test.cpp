@@ -258,6 +258,22 @@ TEST_F(SaveGameStoreTest, ReportsAFolderThatCannotBeCreated) {
   EXPECT_TRUE(log_.Contains("cannot create folder"));
 }
 
+TEST_F(SaveGameStoreTest, ASaveThatKeepsFailingIsLoggedOnceAndItsRecoveryNoted) {
+  const std::string blocked = folder_ / "blocked";
+  test::TempFolder::WriteFile(blocked, "a file where the folder should be");
+  SaveGameStore store(blocked);
+  store.SetEncoding(true, Password());
+  for (int attempt = 0; attempt < 100; ++attempt) EXPECT_FALSE(store.Save("gd", first_));
+  int lines = 0;
+  for (const auto& line : log_.lines()) lines += line.find("'gd'") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+
+  std::filesystem::remove(blocked);
+  EXPECT_TRUE(store.Save("gd", first_));
+  EXPECT_TRUE(log_.Contains("saved again after 100 failed attempts"));
+  EXPECT_EQ(store.Load("gd", second_), first_);
+}
+
 TEST_F(SaveGameStoreTest, RefusesToStoreTextThatIsNotJson) {
   EXPECT_FALSE(store_.SaveText("gd", "not json"));
   EXPECT_FALSE(store_.Exists("gd"));
