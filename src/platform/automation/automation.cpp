@@ -221,7 +221,7 @@ json Automation::Dump() {
 }
 
 bool Automation::WriteDump(const std::string& path) {
-  if (!Files::WriteAtomic(path, Dump().dump(1))) {
+  if (!Files::WriteAtomic(path, Dump().dump(1, ' ', false, json::error_handler_t::replace))) {
     Debug::LogError("cannot write dump " + path);
     return false;
   }

@@ -174,7 +174,7 @@ std::string PlayerPrefs::ToJson() {
     if (!v.is_object() || v.empty()) continue;
     flat[k] = v.begin().value();
   }
-  return flat.dump();
+  return flat.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace orv

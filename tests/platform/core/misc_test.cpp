@@ -124,6 +124,17 @@ TEST(Prefs, AWriteThatKeepsFailingIsRetriedAndLoggedOnce) {
   EXPECT_EQ(PlayerPrefs::GetInt("music", 1), 0);
 }
 
+TEST(Prefs, TextThatIsNotUtf8IsWrittenWithReplacementsRatherThanAborting) {
+  test::TempFolder dir;
+  std::string path = dir / "prefs.json";
+  PlayerPrefs::Open(path);
+  PlayerPrefs::SetString("plate0", "34 \xff\xfe 34");
+  EXPECT_NE(PlayerPrefs::ToJson().find("plate0"), std::string::npos);
+  PlayerPrefs::Save();
+  PlayerPrefs::Open(path);
+  EXPECT_EQ(PlayerPrefs::GetString("plate0"), "34 \xef\xbf\xbd\xef\xbf\xbd 34");
+}
+
 TEST(LogRateLimiter, PassesTheFirstLineThenOnePerIntervalWithACountOfTheRest) {
   auto now = LogRateLimiter::Clock::time_point{} + std::chrono::hours(1);
   LogRateLimiter limiter(std::chrono::seconds(30), [&] { return now; });
