@@ -19,6 +19,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/net/network_service.h"
+#include "platform/render/asset_loader.h"
 #include "platform/render/window.h"
 #include "platform/scene_render/render_system.h"
 #include "platform/scene_render/window_system.h"
@@ -126,8 +127,10 @@ int main(int argc, char** argv) {
   SceneManager::LoadScene(first);
   SceneManager::ProcessPendingLoads();
 
-  // Headless runs and screenshots are deterministic: fixed frame time.
+  // Headless runs and screenshots are deterministic: fixed frame time, and
+  // images loaded by address arrive in the frame after they were asked for.
   double fixedDt = opt.fixedDt > 0 ? opt.fixedDt : (opt.headless ? 1.0 / 60.0 : 0.0);
+  AssetLoader::SetDeterministic(fixedDt > 0);
   long frames = opt.frames;
   if (frames < 0 && !hasScript && (opt.headless || !opt.screenshot.empty()))
     frames = opt.headless ? 1 : 60;

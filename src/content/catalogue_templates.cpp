@@ -5,6 +5,7 @@
 
 #include "content/car_model/car_model.h"
 #include "content/car_model/part_meshes.h"
+#include "content/decal_content.h"
 #include "content/sticker_art.h"
 #include "garage/appearance_steps.h"
 #include "garage/apply_customization.h"
@@ -43,6 +44,7 @@ GameObject* BuildDrivenCar(GameObject* parent) {
   apply->exhaustTransform = parts.exhaust;
   apply->carMaterial = CarMaterials::Paint();
   apply->windowMaterial = CarMaterials::Window();
+  AddDecalPicture(car);
   return car;
 }
 

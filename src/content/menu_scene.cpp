@@ -5,6 +5,7 @@
 
 #include "ads/ads_manager.h"
 #include "content/catalogue_templates.h"
+#include "content/decal_content.h"
 #include "content/garage_scene.h"
 #include "content/level_list_panel.h"
 #include "content/placeholder_scenes.h"
@@ -222,6 +223,7 @@ void BuildMenu(SceneBuild& build) {
     GameObject::Create("LevelSelect")->AddComponent<LevelSelect>();
   });
   build.Step([state] { BuildGarageScene(state->first); });
+  build.Step([] { BuildDecalsController(); });
 }
 
 }  // namespace
@@ -233,6 +235,7 @@ void RegisterMenuScene() {
   Customize::RegisterOps();
   CarAdjustments::RegisterOps();
   RegisterCatalogueTemplates();
+  RegisterDecalContent();
   PopUpNotEnough::RegisterOps();
   RegisterFirstCarScreen();
   RegisterPlaceholderScenes();

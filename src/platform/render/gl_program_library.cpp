@@ -97,11 +97,14 @@ void main() {
   o_color = vec4(Fog(Shade(base.rgb)), base.a);
 #elif defined(KIND_CAR_DECAL)
   vec4 body = texture(u_mainTex, v_uv * u_mainST.xy + u_mainST.zw) * u_color * v_color;
+  // The decal texture holds premultiplied colour, as a camera leaves it after
+  // blending layers into a transparent target.
   vec4 decal = texture(u_decalTex, v_uv * u_decalST.xy + u_decalST.zw);
-  o_color = vec4(Fog(Shade(mix(body.rgb, decal.rgb, decal.a))), body.a);
+  o_color = vec4(Fog(Shade(body.rgb * (1.0 - decal.a) + decal.rgb)), body.a);
 #elif defined(KIND_DECAL_CLIPPING)
+  // _Rect: left, top, width, height in the view plane, y up.
   vec2 p = v_viewPos.xy;
-  if (p.x < u_rect.x || p.y < u_rect.y || p.x > u_rect.x + u_rect.z || p.y > u_rect.y + u_rect.w)
+  if (p.x < u_rect.x || p.x > u_rect.x + u_rect.z || p.y > u_rect.y || p.y < u_rect.y - u_rect.w)
     discard;
   o_color = texture(u_mainTex, v_uv * u_mainST.xy + u_mainST.zw) * u_color * v_color;
 #elif defined(KIND_UNLIT_TRANSPARENT)

@@ -279,6 +279,8 @@ void Renderer::Impl::DrawCamera(const orv::RenderCamera& cam, const DrawList& li
   Plane planes[6];
   FrustumPlanes(viewProj, planes);
   Vector3 camPos = cam.position();
+  const Vector3 camForward =
+      Vector3(cam.localToWorld.m[8], cam.localToWorld.m[9], cam.localToWorld.m[10]).normalized();
 
   items.clear();
   for (const MeshDraw& d : list.draws()) {
@@ -290,7 +292,11 @@ void Renderer::Impl::DrawCamera(const orv::RenderCamera& cam, const DrawList& li
     }
     const GlMesh* gm = cache.Mesh(d.mesh);
     if (!gm) continue;
-    items.push_back(DrawItem{&d, gm, (wb.center - camPos).sqrMagnitude(), d.material->renderQueue(),
+    // Orthographic rays are parallel: what is nearer is what lies less deep
+    // along the view axis, however far off the axis it sits.
+    float distance = cam.orthographic ? Vector3::Dot(wb.center - camPos, camForward)
+                                      : (wb.center - camPos).sqrMagnitude();
+    items.push_back(DrawItem{&d, gm, distance, d.material->renderQueue(),
                              static_cast<int>(d.material->shader()->kind()), d.material->id()});
   }
   auto firstTransparent = std::stable_partition(items.begin(), items.end(), [](const DrawItem& i) {

@@ -11,8 +11,9 @@ namespace orv {
 // The shading programs the renderer knows.
 enum class ShaderKind {
   Standard,          // "Standard": lit, optional _MainTex and vertex colours, fog
-  CarDecal,          // "Orvane/Car Decal": _Color with _DecalTex laid over by its alpha, lit
-  DecalClipping,     // "Orvane/Decal Clipping": _MainTex * _Color, only inside _Rect
+  CarDecal,       // "Orvane/Car Decal": _Color with _DecalTex (premultiplied) laid over, lit
+  DecalClipping,  // "Orvane/Decal Clipping": _MainTex * _Color, only inside _Rect
+                  // (left, top, width, height in the camera's view plane, y up)
   UnlitTransparent,  // "Unlit/Transparent": _MainTex * _Color, alpha-blended
   UnlitColor,        // "Unlit/Color": _Color only
 };

@@ -25,6 +25,11 @@ class Camera : public Component {
   std::shared_ptr<RenderTexture> targetTexture;
   // Drawn only through Render(), not every frame (off-screen captures).
   bool manualOnly = false;
+  // Drawn in a frame only after RequestRender() (or through Render()): a
+  // target whose content rarely changes costs nothing while it stays the same.
+  bool renderOnRequest = false;
+  void RequestRender() { renderRequested_ = true; }
+  bool renderRequested() const { return renderRequested_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -41,6 +46,10 @@ class Camera : public Component {
   // The first enabled camera tagged "MainCamera", else the first enabled camera.
   static Camera* main();
   static const std::vector<Camera*>& all();
+
+ private:
+  friend class RenderSystem;
+  bool renderRequested_ = false;
 };
 
 }  // namespace orv

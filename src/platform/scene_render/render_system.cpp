@@ -257,6 +257,8 @@ void RenderSystem::DrawFrame() {
   bool scaled = false;
   for (Camera* c : Camera::all()) {
     if (!c->isActiveAndEnabled() || c->manualOnly) continue;
+    if (c->renderOnRequest && !c->renderRequested_) continue;
+    c->renderRequested_ = false;
     RenderCamera rc = c->ToRenderCamera();
     // Below full scale the screen's cameras draw into the smaller target,
     // which the UI pass then stretches over the screen.
@@ -284,12 +286,13 @@ bool RenderSystem::Screenshot(const std::string& path) {
   return ok;
 }
 
-void RenderSystem::RenderCameraNow(const Camera& camera) {
+void RenderSystem::RenderCameraNow(Camera& camera) {
   if (!EnsureRenderer()) return;
   surface_->MakeCurrent();
   DrawList list;
   BuildDraws(list);
   renderer_->Render(camera.ToRenderCamera(), list);
+  camera.renderRequested_ = false;
 }
 
 }  // namespace orv

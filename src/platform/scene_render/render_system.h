@@ -34,7 +34,7 @@ class RenderSystem : public FrameSystem {
   void Render() override;
   // Renders the current state now (off-screen if needed) and writes a PNG.
   bool Screenshot(const std::string& path);
-  void RenderCameraNow(const Camera& camera);
+  void RenderCameraNow(Camera& camera);
   Renderer* renderer() { return renderer_.get(); }
   const RenderStats& lastStats() const;
 

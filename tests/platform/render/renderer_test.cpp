@@ -16,14 +16,15 @@ using testing::RenderFixture;
 
 class RendererTest : public RenderFixture {};
 
-// _Rect is in the camera's view-plane coordinates: x right, y up, in world
-// units, measured from the camera's axis; moving the camera moves the window.
+// _Rect is (left, top, width, height) in the camera's view-plane coordinates:
+// x right, y up, in world units, measured from the camera's axis; moving the
+// camera moves the window.
 TEST_F(RendererTest, DecalClippingDrawsNothingOutsideItsRect) {
   struct Case {
     const char* name;
     Vector3 cameraOffset;
   } cases[] = {{"centred camera", {0, 0, 0}}, {"shifted camera", {0.25f, -0.375f, 0}}};
-  const Vector4 rect{-0.5f, -0.25f, 1.0f, 0.5f};
+  const Vector4 rect{-0.5f, 0.25f, 1.0f, 0.5f};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto mat = Material::Create("Orvane/Decal Clipping");
@@ -38,7 +39,7 @@ TEST_F(RendererTest, DecalClippingDrawsNothingOutsideItsRect) {
     int wrong = Count(*px, [&](int x, int y, Color32 col) {
       // View-plane position of this pixel's centre.
       float vx = WorldX(x), vy = WorldY(y);
-      bool inside = vx > rect.x && vx < rect.x + rect.z && vy > rect.y && vy < rect.y + rect.w;
+      bool inside = vx > rect.x && vx < rect.x + rect.z && vy < rect.y && vy > rect.y - rect.w;
       return inside != (col.g > 200);
     });
     EXPECT_EQ(wrong, 0);
@@ -47,11 +48,12 @@ TEST_F(RendererTest, DecalClippingDrawsNothingOutsideItsRect) {
 }
 
 TEST_F(RendererTest, CarDecalShowsTheDecalOnlyWhereItsAlphaIs) {
-  // Three columns of decal: opaque red, half-transparent red, fully transparent.
+  // Three columns of decal (premultiplied): opaque red, half-transparent red,
+  // fully transparent.
   auto decal = Texture2D::Create(3, 1);
   decal->SetPixel32(0, 0, {255, 0, 0, 255});
-  decal->SetPixel32(1, 0, {255, 0, 0, 128});
-  decal->SetPixel32(2, 0, {255, 0, 0, 0});
+  decal->SetPixel32(1, 0, {128, 0, 0, 128});
+  decal->SetPixel32(2, 0, {0, 0, 0, 0});
   decal->SetFilterMode(FilterMode::Point);
   decal->SetWrapMode(TextureWrapMode::Clamp);
   auto mat = Material::Create("Orvane/Car Decal");
@@ -78,6 +80,26 @@ TEST_F(RendererTest, CarDecalShowsTheDecalOnlyWhereItsAlphaIs) {
   renderer_->Render(FrontCamera(), list);
   px = renderer_->ReadScreenPixels();
   EXPECT_EQ(Count(*px, [](int, int, Color32 c) { return !Near(c, {0, 0, 255, 255}); }), 0);
+}
+
+// Through an orthographic camera the nearer of two blended draws is the one
+// less deep along the view axis, even when it sits far off the axis (decal
+// layers stacked by depth rely on this).
+TEST_F(RendererTest, OrthographicBlendingDrawsTheLessDeepLayerLast) {
+  auto red = Material::Create("Unlit/Transparent");
+  red->SetColor(Color::red());
+  auto green = Material::Create("Unlit/Transparent");
+  green->SetColor(Color::green());
+  DrawList list;
+  // Green is deeper (z 0.1) but nearer the axis than red (z 0), whose centre
+  // lies off in the corner.
+  list.DrawMesh(quad_, green, QuadAt(-1, -1, 1, 1, 0.1f));
+  list.DrawMesh(quad_, red, QuadAt(0.6f, 0.6f, 1.2f, 1.2f, 0.0f));
+  renderer_->Render(FrontCamera(), list);
+  auto px = renderer_->ReadScreenPixels();
+  const int corner = static_cast<int>((0.8f + 1.0f) * kSize / 2);
+  EXPECT_TRUE(Near(px->GetPixel32(corner, corner), {255, 0, 0, 255}));
+  EXPECT_TRUE(Near(px->GetPixel32(kSize / 2, kSize / 2), {0, 255, 0, 255}));
 }
 
 TEST_F(RendererTest, CullingMaskKeepsOtherLayersOutOfACamera) {

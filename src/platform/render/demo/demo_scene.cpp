@@ -42,7 +42,7 @@ std::shared_ptr<Texture2D> StripeDecal() {
     for (int x = 0; x < 64; ++x) {
       float d = std::fabs(x - 31.5f);
       float a = Mathf::Clamp01((d > 4 && d < 9) ? 1.0f : 0.0f);
-      tex->SetPixel(x, y, Color(1, 1, 1, a));
+      tex->SetPixel(x, y, Color(a, a, a, a));  // white, premultiplied
     }
   }
   tex->SetWrapMode(TextureWrapMode::Clamp);

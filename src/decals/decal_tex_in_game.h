@@ -1,0 +1,30 @@
+#pragma once
+// The player's own car in a driving scene wears the saved decal picture: no
+// layers are rebuilt. Acts once, when the car starts; without a picture the
+// car shows a fully transparent texture.
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/render/texture2d.h"
+
+namespace orv {
+
+class DecalTexInGame : public Component {
+ public:
+  std::shared_ptr<Texture2D> emptyTex;
+  std::string fileName = "0tex.png";
+  std::string filePath = "Tex";
+
+  // The picture's path under the data folder.
+  std::string GetSavePath() const;
+  // The texture bound to the car's paint, for tests and the dump.
+  const std::shared_ptr<Texture2D>& shown() const { return shown_; }
+
+  void Start() override;
+
+ private:
+  std::shared_ptr<Texture2D> shown_;
+};
+
+}  // namespace orv
