@@ -199,6 +199,7 @@ std::optional<ParkingLevelFile> LevelBuilder::Parse(const std::string& text, std
   for (const json& leg : j.value("route", json::array())) {
     ParkingLevelFile::RouteLeg out;
     out.reverse = leg.value("reverse", false);
+    r.Number(leg, "reach", out.reach, "route");
     for (const json& p : leg.value("points", json::array()))
       if (p.is_array() && p.size() == 2)
         out.points.push_back({p[0].get<float>(), p[1].get<float>()});

@@ -14,7 +14,7 @@
 //                  {"type": "wall", "at": [x, z], "yaw": deg, "length": m, "height": m},
 //                  {"type": "car", "at": [x, z], "yaw": deg, "color": i}],
 //    "bays": [{"at": [x, z], "yaw": deg}], "lines": [{"from": [x, z], "to": [x, z]}],
-//    "route": [{"reverse": false, "points": [[x, z], ...]}, ...]}
+//    "route": [{"reverse": false, "reach": m, "points": [[x, z], ...]}, ...]}
 // "route" is the line the level's solution replay was driven along.
 #include <optional>
 #include <string>
@@ -42,6 +42,7 @@ struct ParkingLevelFile {
   };
   struct RouteLeg {
     bool reverse = false;
+    float reach = 0;  // how far ahead the driver looked, metres (0: its default)
     std::vector<Vector2> points;
   };
 

@@ -31,10 +31,10 @@ float Quantize(float v, float step) { return std::round(v / step) * step; }
 class RouteDriver {
  public:
   static constexpr float kWheelbase = 2.4f, kMaxSteer = 26.0f;
-  static inline float kEndReach = 0.5f, kMinReach = 1.3f;
+  static constexpr float kEndReach = 0.5f, kMinReach = 1.3f;
 
-  RouteDriver(std::vector<Vector2> points, bool reverse, bool last)
-      : points_(std::move(points)), reverse_(reverse), last_(last) {}
+  RouteDriver(std::vector<Vector2> points, bool reverse, bool last, float reach)
+      : points_(std::move(points)), reverse_(reverse), last_(last), fixedReach_(reach) {}
 
   // The command for this moment; `done` once the car stands at the leg's end.
   Command Drive(CarController& car, bool& done) {
@@ -53,8 +53,9 @@ class RouteDriver {
       return c;
     }
     // A shorter look ahead on the last metres lines the car up with the spot.
-    const float reach = reverse_ ? 2.6f : 3.0f;
-    const float ahead = last_ && !reverse_ ? Mathf::Clamp(remaining * kEndReach, kMinReach, reach) : reach;
+    const float reach = fixedReach_ > 0 ? fixedReach_ : (reverse_ ? 2.6f : 3.0f);
+    const float ahead =
+        last_ && !reverse_ ? Mathf::Clamp(remaining * kEndReach, kMinReach, reach) : reach;
     const Vector2 target = PointAt(along + ahead);
     const Vector2 rear = pos - fwd * (kWheelbase * 0.5f);
     const Vector2 d = target - rear;
@@ -130,6 +131,7 @@ class RouteDriver {
 
   std::vector<Vector2> points_;
   bool reverse_, last_;
+  float fixedReach_;
   bool stopping_ = false;
   int still_ = 0;
 };
@@ -156,8 +158,6 @@ TEST_F(ParkingReplayAuthor, DISABLED_DrivesEveryRouteAndWritesTheReplays) {
   } else {
     for (size_t i = 1; i <= catalogue.levels.size(); ++i) levels.push_back(static_cast<int>(i));
   }
-  if (const char* v = std::getenv("ORV_REACH")) RouteDriver::kEndReach = std::strtof(v, nullptr);
-  if (const char* v = std::getenv("ORV_MIN_REACH")) RouteDriver::kMinReach = std::strtof(v, nullptr);
   constexpr int kDecisionFrames = 6;  // the driver looks again every 0.1 s
   for (int level : levels) {
     SetUp();
@@ -173,7 +173,7 @@ TEST_F(ParkingReplayAuthor, DISABLED_DrivesEveryRouteAndWritesTheReplays) {
     bool ok = true;
     for (size_t leg = 0; leg < file->route.size() && ok; ++leg) {
       const auto& r = file->route[leg];
-      RouteDriver driver(r.points, r.reverse, leg + 1 == file->route.size());
+      RouteDriver driver(r.points, r.reverse, leg + 1 == file->route.size(), r.reach);
       bool done = false;
       Command c;
       while (!done) {
