@@ -36,36 +36,49 @@ void DrivingControlSet::RememberBrakePosition() {
 
 void DrivingControlSet::Update() {
   const CarSettings& s = CarSettings::instance();
-  if (!s.mobileControllerEnabled) return;
-
-  if (Input::accelerometerAvailable()) {
-    const float reading = tiltSensorOn_ ? Input::acceleration().x : 0.0f;
-    gyroInput = Mathf::Lerp(gyroInput, reading * s.tiltSensitivity,
-                            Mathf::Clamp01(kTiltFollow * Time::deltaTime()));
+  const bool screen = s.mobileControllerEnabled;
+  if (screen) {
+    if (Input::accelerometerAvailable()) {
+      const float reading = tiltSensorOn_ ? Input::acceleration().x : 0.0f;
+      gyroInput = Mathf::Lerp(gyroInput, reading * s.tiltSensitivity,
+                              Mathf::Clamp01(kTiltFollow * Time::deltaTime()));
+    }
+    throttleInput = ButtonInput(gasButton);
+    brakeInput = ButtonInput(brakeButton);
+    leftInput = ButtonInput(leftButton);
+    rightInput = ButtonInput(rightButton);
+    handbrakeInput = ButtonInput(handbrakeButton);
+    ReadExtraInputs();
+    // A wheel hidden mid-turn must not keep steering.
+    UISteeringWheelController* wheel = steeringWheel;
+    steeringWheelInput = wheel && wheel->gameObject()->activeInHierarchy() ? wheel->input : 0.0f;
   }
 
-  throttleInput = ButtonInput(gasButton);
-  brakeInput = ButtonInput(brakeButton);
-  leftInput = ButtonInput(leftButton);
-  rightInput = ButtonInput(rightButton);
-  handbrakeInput = ButtonInput(handbrakeButton);
-  ReadExtraInputs();
-  // A wheel hidden mid-turn must not keep steering.
-  UISteeringWheelController* wheel = steeringWheel;
-  steeringWheelInput = wheel && wheel->gameObject()->activeInHierarchy() ? wheel->input : 0.0f;
-
-  CarController* car = CarSceneManager::activePlayerVehicle();
+  CarController* car = inCharge() ? drivenCar() : nullptr;
   if (car) {
-    canUseNos = car->useNOS;
     const KeyboardDriveInput keys = KeyboardDriveInput::Read();
-    VehicleInputs& r = record();
-    r.throttle = std::max(throttleInput, keys.throttle);
-    r.brake = std::max(brakeInput, keys.brake);
-    r.steer = rightInput - leftInput + steeringWheelInput + gyroInput + keys.steer;
-    r.handbrake = std::max(handbrakeInput, keys.handbrake);
-    r.boost = std::max(boostInput, keys.boost);
+    VehicleInputs& r = car->driver;
+    if (screen) {
+      canUseNos = car->useNOS;
+      r.throttle = std::max(throttleInput, keys.throttle);
+      r.brake = std::max(brakeInput, keys.brake);
+      r.steer = rightInput - leftInput + steeringWheelInput + gyroInput + keys.steer;
+      r.handbrake = std::max(handbrakeInput, keys.handbrake);
+      r.boost = std::max(boostInput, keys.boost);
+    } else {
+      r.throttle = keys.throttle;
+      r.brake = keys.brake;
+      r.steer = keys.steer;
+      r.handbrake = keys.handbrake;
+      r.boost = keys.boost;
+    }
+    if (car->canControl) {
+      if (keys.horn) car->Horn();
+      if (keys.lights) car->lowBeamHeadLightsOn = !car->lowBeamHeadLightsOn;
+      if (keys.camera) car->ChangeCamera();
+    }
   }
-  AfterInputs(car);
+  if (screen) AfterInputs(car);
 }
 
 void DrivingControlSet::EnableButtons() {
@@ -117,8 +130,8 @@ void DrivingControlSet::OnEnable() {
 void DrivingControlSet::OnDisable() {
   CarSceneManager::OnVehicleChanged.Remove(this, &DrivingControlSet::OnVehicleChanged);
   // Controls that stopped, or left with their scene, hold nothing down.
-  VehicleInputs& r = record();
-  r.throttle = r.brake = r.steer = r.handbrake = r.boost = 0;
+  if (inCharge())
+    if (CarController* car = drivenCar()) car->driver.Release();
 }
 
 void DrivingControlSet::OnVehicleChanged(CarController* car) {

@@ -1,12 +1,14 @@
 #pragma once
 // What the single-player and the online driving controls share: the pedals,
 // arrows, handbrake and wheel on screen, the tilt of the device and the
-// keyboard and gamepad, turned every frame into the one input record the
-// player's car reads while mobile control is on.
+// keyboard and gamepad (through the one key map), written every frame into
+// the driver-input record of the car the set drives.
 //
-// steer = right - left + wheel + tilt (+ keys or stick); the pedals and the
-// handbrake take the larger of the screen and the keys. Nothing is written
-// while there is no player vehicle; a missing or hidden control gives 0.
+// With mobile control on: steer = right - left + wheel + tilt (+ keys or
+// stick); the pedals and the handbrake take the larger of the screen and the
+// keys. With it off the keys and the pad alone. Only the set in charge writes
+// (the online set while online control is on, else the single-player one);
+// nothing is written while it has no car; a missing or hidden control gives 0.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -18,7 +20,6 @@ class GameObject;
 class HoldButton;
 class RectTransform;
 class UISteeringWheelController;
-struct VehicleInputs;
 
 class DrivingControlSet : public Component {
  public:
@@ -58,7 +59,10 @@ class DrivingControlSet : public Component {
   void OnDisable() override;
 
  protected:
-  virtual VehicleInputs& record() = 0;
+  // The car this set drives, or null.
+  virtual CarController* drivenCar() const = 0;
+  // Whether this set is the one whose inputs reach the car now.
+  virtual bool inCharge() const = 0;
   // Where the brake sits left of the gas pedal, from the bottom-right corner.
   virtual float brakeOffsetX() const = 0;
   virtual void ShowExtraButtons() {}

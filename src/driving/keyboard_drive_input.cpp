@@ -30,6 +30,9 @@ KeyboardDriveInput KeyboardDriveInput::Read() {
       Input::GetKey(KeyCode::Space) || Input::GetGamepadButton(GamepadButton::A) ? 1.0f : 0.0f;
   k.boost =
       Input::GetKey(KeyCode::LeftShift) || Input::GetGamepadButton(GamepadButton::X) ? 1.0f : 0.0f;
+  k.horn = Input::GetKeyDown(KeyCode::H) || Input::GetGamepadButton(GamepadButton::Y);
+  k.lights = Input::GetKeyDown(KeyCode::L);
+  k.camera = Input::GetKeyDown(KeyCode::C);
   return k;
 }
 

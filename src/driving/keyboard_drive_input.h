@@ -1,11 +1,13 @@
 #pragma once
-// What the keyboard and a gamepad ask of the car this frame: arrows or WASD,
-// Space or pad A for the handbrake, Left Shift or pad X for boost, the
-// triggers as pedals and the left stick for steering.
+// The one key map of driving: what the keyboard and a gamepad ask of the car
+// this frame. Arrows or WASD, Space or pad A for the handbrake, Left Shift or
+// pad X for boost, the triggers as pedals and the left stick for steering;
+// H or pad Y sounds the horn, L switches the low beams, C the camera view.
 namespace orv {
 
 struct KeyboardDriveInput {
   float throttle = 0, brake = 0, steer = 0, handbrake = 0, boost = 0;
+  bool horn = false, lights = false, camera = false;  // pressed this frame
 
   static KeyboardDriveInput Read();
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_scene_manager.h"
+#include "vehicle/car_settings.h"
 #include "vehicle/vehicle_inputs.h"
 
 namespace orv {
@@ -25,12 +26,15 @@ MobileButtons* MobileButtons::instance() {
   return instance_;
 }
 
-VehicleInputs& MobileButtons::mobileInputs() { return VehicleInputs::mobile; }
-VehicleInputs& MobileButtons::record() { return VehicleInputs::mobile; }
+CarController* MobileButtons::drivenCar() const { return CarSceneManager::activePlayerVehicle(); }
+
+bool MobileButtons::inCharge() const { return !CarSettings::instance().onlineControllerEnabled; }
 
 void MobileButtons::ResetCarInputs() {
-  VehicleInputs& r = mobileInputs();
-  r.throttle = r.brake = r.steer = r.clutch = r.handbrake = 0;
+  if (CarController* car = CarSceneManager::activePlayerVehicle()) {
+    VehicleInputs& r = car->driver;
+    r.throttle = r.brake = r.steer = r.clutch = r.handbrake = 0;
+  }
 }
 
 void MobileButtons::RegisterOperations() {

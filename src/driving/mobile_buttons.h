@@ -28,8 +28,7 @@ class MobileButtons : public DrivingControlSet {
 
   // The scene's control set, looked up on first use.
   static MobileButtons* instance();
-  static VehicleInputs& mobileInputs();
-  // Clears throttle, brake, steer, clutch and handbrake of the record.
+  // Lets go of the pedals, wheel and handbrake in the player's car's record.
   static void ResetCarInputs();
   static void RegisterOperations();
 
@@ -48,7 +47,8 @@ class MobileButtons : public DrivingControlSet {
   void Start() override;
 
  protected:
-  VehicleInputs& record() override;
+  CarController* drivenCar() const override;
+  bool inCharge() const override;
   float brakeOffsetX() const override { return -122; }
   void ShowExtraButtons() override;
   void HideExtraButtons() override;

@@ -17,8 +17,9 @@ MobileMultiControl* MobileMultiControl::instance() {
   return FindObjectOfType<MobileMultiControl>(true);
 }
 
-VehicleInputs& MobileMultiControl::mobileInputs() { return VehicleInputs::multi; }
-VehicleInputs& MobileMultiControl::record() { return VehicleInputs::multi; }
+bool MobileMultiControl::inCharge() const {
+  return CarSettings::instance().onlineControllerEnabled;
+}
 
 void MobileMultiControl::Start() {
   CarSettings::instance().onlineControllerEnabled = true;

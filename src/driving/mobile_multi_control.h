@@ -1,8 +1,8 @@
 #pragma once
 // The driving controls of the online scene: the same pedals, arrows, wheel
-// and tilt as the single-player set (no NOS, boost always on), writing the
-// online record. Starting it routes the car's inputs to that record; the
-// online scene switches the route back when the player leaves the room.
+// and tilt as the single-player set (no NOS, boost always on). Starting it
+// puts it in charge of the car's record; the online scene hands that back
+// when the player leaves the room.
 #include <functional>
 
 #include "driving/driving_control_set.h"
@@ -22,12 +22,12 @@ class MobileMultiControl : public DrivingControlSet {
   static CarController* OnlinePlayerCar();
 
   static MobileMultiControl* instance();
-  static VehicleInputs& mobileInputs();
 
   void Start() override;
 
  protected:
-  VehicleInputs& record() override;
+  CarController* drivenCar() const override { return OnlinePlayerCar(); }
+  bool inCharge() const override;
   float brakeOffsetX() const override { return -125; }
   void ShowExtraButtons() override;
   void HideExtraButtons() override;

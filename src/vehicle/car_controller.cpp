@@ -35,10 +35,6 @@ const CarPresets& Presets() {
   return presets;
 }
 
-float Key(KeyCode a, KeyCode b) { return Input::GetKey(a) || Input::GetKey(b) ? 1.0f : 0.0f; }
-
-float Stick(float v) { return std::fabs(v) < 0.15f ? 0.0f : v; }
-
 float SuspensionValue(float distance) { return distance <= 0.01f ? 0.05f : distance; }
 
 }  // namespace
@@ -59,6 +55,23 @@ Rigidbody* CarController::rigidbody() {
 bool CarController::engineRunning() const { return sim_ && sim_->drivetrain().engineRunning(); }
 
 void CarController::Awake() { Init(); }
+
+void CarController::OnEnable() {
+  Automation::OnCarInput().Add(this, &CarController::OnScriptedInput);
+}
+
+void CarController::OnDisable() {
+  Automation::OnCarInput().Remove(this, &CarController::OnScriptedInput);
+}
+
+void CarController::OnScriptedInput(const ScriptedCarInput& in) {
+  if (CarSceneManager::activePlayerVehicle() != this) return;
+  driver.throttle = in.throttle;
+  driver.brake = in.brake;
+  driver.steer = in.steer;
+  driver.handbrake = in.handbrake;
+  driver.boost = in.boost;
+}
 
 void CarController::Init() {
   if (sim_ || !gameObject()) return;
@@ -127,7 +140,6 @@ void CarController::Update() {
   Init();
   if (!sim_) return;
   PullState();
-  if (canControl && !externalController) ReadPlayerKeys();
   if (indicatorsOn != Off) {
     indicatorTimer += Time::deltaTime();
     if (indicatorTimer >= 1.0f) indicatorTimer = 0;
@@ -143,42 +155,11 @@ void CarController::LateUpdate() {
 }
 
 void CarController::ReadPlayerInputs() {
-  const ScriptedCarInput& script = Automation::carInput();
-  const CarSettings& settings = CarSettings::instance();
-  if (script.active) {
-    throttleInput = script.throttle;
-    brakeInput = script.brake;
-    steerInput = script.steer;
-    handbrakeInput = script.handbrake;
-    boostInput = script.boost;
-  } else if (settings.mobileControllerEnabled) {
-    const VehicleInputs& v =
-        settings.onlineControllerEnabled ? VehicleInputs::multi : VehicleInputs::mobile;
-    throttleInput = v.throttle;
-    brakeInput = v.brake;
-    steerInput = v.steer;
-    handbrakeInput = v.handbrake;
-    boostInput = v.boost;
-  } else {
-    throttleInput =
-        std::max(Key(KeyCode::Up, KeyCode::W), Input::GetGamepadAxis(GamepadAxis::TriggerRight));
-    brakeInput =
-        std::max(Key(KeyCode::Down, KeyCode::S), Input::GetGamepadAxis(GamepadAxis::TriggerLeft));
-    float keys = Key(KeyCode::Right, KeyCode::D) - Key(KeyCode::Left, KeyCode::A);
-    float stick = Stick(Input::GetGamepadAxis(GamepadAxis::LeftX));
-    steerInput = std::fabs(stick) > std::fabs(keys) ? stick : keys;
-    handbrakeInput =
-        Input::GetKey(KeyCode::Space) || Input::GetGamepadButton(GamepadButton::A) ? 1.0f : 0.0f;
-    boostInput = Input::GetKey(KeyCode::LeftShift) || Input::GetGamepadButton(GamepadButton::X)
-                     ? 1.0f
-                     : 0.0f;
-  }
-}
-
-void CarController::ReadPlayerKeys() {
-  if (Input::GetKeyDown(KeyCode::H) || Input::GetGamepadButton(GamepadButton::Y)) Horn();
-  if (Input::GetKeyDown(KeyCode::L)) lowBeamHeadLightsOn = !lowBeamHeadLightsOn;
-  if (Input::GetKeyDown(KeyCode::C)) ChangeCamera();
+  throttleInput = driver.throttle;
+  brakeInput = driver.brake;
+  steerInput = driver.steer;
+  handbrakeInput = driver.handbrake;
+  boostInput = driver.boost;
 }
 
 void CarController::PushInputs() {
@@ -237,7 +218,7 @@ void CarController::PlaceCamera() {
       look = p.rotation;
       break;
     case CameraMode::Orbit: {
-      orbitYaw_ += VehicleInputs::mobile.orbitX;
+      orbitYaw_ += driver.orbitX;
       if (Input::GetMouseButton(0)) orbitYaw_ += Input::GetAxis("Mouse X") * 3.0f;
       eye = at + Quaternion::Euler(15.0f, heading + orbitYaw_, 0) * Vector3{0, 0, -7.0f};
       look = Quaternion::LookRotation(at - eye);

@@ -13,9 +13,11 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/templates.h"
+#include "vehicle/vehicle_inputs.h"
 
 namespace orv {
 
+struct ScriptedCarInput;
 class CarSimulation;
 class Rigidbody;
 class WheelCollider;
@@ -29,7 +31,11 @@ class CarController : public Component {
   CarController();
   ~CarController() override;
 
-  // ---- driver inputs (0..1; steer -1 left .. 1 right)
+  // ---- the driver-input record every input source writes into; read at
+  // each physics step while canControl (not with an externalController)
+  VehicleInputs driver;
+
+  // ---- driver inputs in use (0..1; steer -1 left .. 1 right)
   float throttleInput = 0;
   float brakeInput = 0;
   float handbrakeInput = 0;
@@ -43,8 +49,8 @@ class CarController : public Component {
   float engineRPM = 0;
   float driftAngle = 0;  // radians, positive while the car moves towards its right
 
-  // Inputs come from the player while canControl; an externalController
-  // (AI, replays, the network) writes them itself.
+  // Inputs come from the driver record while canControl; an
+  // externalController (AI) writes the inputs in use itself.
   bool canControl = false;
   bool externalController = false;
 
@@ -100,6 +106,8 @@ class CarController : public Component {
   void Transport(Vector3 position, Quaternion rotation);
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
   void Update() override;
   void LateUpdate() override;
@@ -108,7 +116,8 @@ class CarController : public Component {
  private:
   void Init();
   void ReadPlayerInputs();
-  void ReadPlayerKeys();
+  // A script's car inputs: into the record while this is the player's car.
+  void OnScriptedInput(const ScriptedCarInput& in);
   void PushInputs();
   void PullState();
   void PlaceWheels();

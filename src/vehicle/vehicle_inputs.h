@@ -1,5 +1,8 @@
 #pragma once
-// A driver input record that on-screen controls fill and the car reads.
+// The driver-input record of a car: every source of driving input (the
+// on-screen controls, the keyboard and gamepad through the one key map,
+// scripts, the network) writes into the record of the car it drives, and the
+// car reads only this record.
 namespace orv {
 
 struct VehicleInputs {
@@ -13,13 +16,8 @@ struct VehicleInputs {
   float orbitX = 0, orbitY = 0;  // camera orbit drag
   float scroll = 0;
 
-  // The record of the single-player on-screen controls and the one of the
-  // online controls.
-  static VehicleInputs mobile;
-  static VehicleInputs multi;
+  // Lets go of the pedals, the wheel, the handbrake and the boost.
+  void Release() { throttle = brake = steer = handbrake = boost = 0; }
 };
-
-inline VehicleInputs VehicleInputs::mobile;
-inline VehicleInputs VehicleInputs::multi;
 
 }  // namespace orv

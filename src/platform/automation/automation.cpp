@@ -186,9 +186,9 @@ std::string FileKey(const std::string& path) {
 }
 }  // namespace
 
-ScriptedCarInput& Automation::carInput() {
-  static ScriptedCarInput c;
-  return c;
+CallbackList<const ScriptedCarInput&>& Automation::OnCarInput() {
+  static CallbackList<const ScriptedCarInput&> list;
+  return list;
 }
 
 void Automation::SetDumpSection(const std::string& name, std::function<json()> provider) {
@@ -296,6 +296,15 @@ Vector2 ScriptRunner::CanvasToScreen(Vector2 c) const {
 }
 
 void ScriptRunner::PollInput() {
+  Advance();
+  if (failure_) return;
+  const bool holding =
+      std::any_of(holds_.begin(), holds_.end(), [](const Hold& h) { return h.kind == Hold::Car; });
+  if (holding || carReleased_) Automation::OnCarInput().Raise(car_);
+  carReleased_ = false;
+}
+
+void ScriptRunner::Advance() {
   if (failure_) return;
   double now = Time::unscaledTime();
   if (startTime_ < 0) startTime_ = now - Time::unscaledDeltaTime();
@@ -321,7 +330,10 @@ void ScriptRunner::PollInput() {
         over = true;
         break;
       case Hold::Car:
-        if (over) Automation::carInput() = {};
+        if (over) {
+          car_ = {};
+          carReleased_ = true;
+        }
         break;
     }
     it = over ? holds_.erase(it) : it + 1;
@@ -384,8 +396,7 @@ bool ScriptRunner::Run(const Step& step, double t) {
     holds_.push_back({Hold::Key, t, t + s.value("for", 0.0), static_cast<int>(k)});
   } else if (s.contains("car")) {
     const json& c = s["car"];
-    ScriptedCarInput& in = Automation::carInput();
-    in.active = true;
+    ScriptedCarInput& in = car_;
     in.throttle = c.value("throttle", 0.0f);
     in.brake = c.value("brake", 0.0f);
     in.steer = c.value("steer", 0.0f);

@@ -19,13 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/callback_list.h"
 #include "platform/core/engine.h"
 
 namespace orv {
 
-// Car inputs a script holds; the car controller reads them while `active`.
+// Car inputs a script holds. The runner pushes them to OnCarInput every frame
+// before the physics steps while a "car" step holds, and zeroed once when it
+// ends; the driven car writes them into its driver-input record.
 struct ScriptedCarInput {
-  bool active = false;
   float throttle = 0, brake = 0, steer = 0, handbrake = 0, boost = 0;
 };
 
@@ -36,7 +38,7 @@ class Automation {
   static constexpr int kExitBadInput = 2;
   static constexpr int kExitWaitTimeout = 3;
 
-  static ScriptedCarInput& carInput();
+  static CallbackList<const ScriptedCarInput&>& OnCarInput();
   // Extra members of the dump ("save", "car", ...); a provider returning null
   // leaves its member out.
   static void SetDumpSection(const std::string& name, std::function<nlohmann::json()> provider);
@@ -78,6 +80,7 @@ class ScriptRunner : public FrameSystem {
   };
   bool Parse(const nlohmann::json& steps, double offset, const Chain& chain,
              std::vector<Step>& out, std::string* error);
+  void Advance();
   bool Run(const Step& s, double now);
   void Fail(int code, const std::string& msg);
   Vector2 CanvasToScreen(Vector2 c) const;
@@ -90,6 +93,8 @@ class ScriptRunner : public FrameSystem {
   int failure_ = 0;
   std::string failureMessage_;
   int nextPointer_ = 1;
+  ScriptedCarInput car_;
+  bool carReleased_ = false;  // a car hold ended this frame: push the zeros once
 };
 
 }  // namespace orv

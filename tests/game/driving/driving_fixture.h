@@ -45,10 +45,7 @@ class DrivingTest : public ::testing::Test {
     PlayerPrefs::Open(dir_ / "prefs.json");
     Input::Reset();
     EventSystem::Reset();
-    Automation::carInput() = {};
     CarSettings::instance() = {};
-    VehicleInputs::mobile = {};
-    VehicleInputs::multi = {};
     SceneManager::CreateEmptyScene("Test");
     RegisterCarTemplates();
     RegisterDrivingControlOperations();
@@ -61,8 +58,6 @@ class DrivingTest : public ::testing::Test {
     Input::Reset();
     Engine::Reset();
     CarSettings::instance() = {};
-    VehicleInputs::mobile = {};
-    VehicleInputs::multi = {};
   }
 
   static constexpr double kDt = 1.0 / 60.0;

@@ -8,6 +8,7 @@
 #include "driving/mobile_multi_control.h"
 #include "driving_fixture.h"
 #include "platform/core/debug.h"
+#include "support/held_car_input.h"
 
 namespace orv::testing {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(DrivingTest, HoldingAControlFeedsItsInputAndLettingGoClearsIt) {
     SCOPED_TRACE(c.control);
     Press(Control(c.control), 1);
     Frames(2);
-    const VehicleInputs& r = VehicleInputs::mobile;
+    const VehicleInputs& r = car->driver;
     EXPECT_FLOAT_EQ(r.throttle, c.throttle);
     EXPECT_FLOAT_EQ(r.brake, c.brake);
     EXPECT_FLOAT_EQ(r.steer, c.steer);
@@ -85,10 +86,47 @@ TEST_F(DrivingTest, HoldingTheGasDrivesTheCarAway) {
   EXPECT_GT(car->transform().position().z, 3);
 }
 
+TEST_F(DrivingTest, KeysPadAndScriptsAllWriteTheOneRecordOfThePlayersCar) {
+  SpawnCar();
+  Build();
+  test::HeldCarInput script;
+  struct Case {
+    const char* name;
+    bool screen, online, scripted;
+    KeyCode key;
+    float throttle, brake;  // what the car drives on
+  } cases[] = {{"keys without the screen controls", false, false, false, KeyCode::W, 1, 0},
+               {"keys with them", true, false, false, KeyCode::S, 0, 1},
+               {"a script over the keys", false, false, true, KeyCode::W, 0.5f, 0},
+               {"a set not in charge writes nothing", false, true, false, KeyCode::W, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CarSettings::instance().mobileControllerEnabled = c.screen;
+    CarSettings::instance().onlineControllerEnabled = c.online;
+    car->driver = {};
+    if (c.scripted) script.Hold({0.5f, 0, 0, 0, 0});
+    Input::KeyDown(c.key);
+    Frames(3);
+    EXPECT_FLOAT_EQ(car->throttleInput, c.throttle);
+    EXPECT_FLOAT_EQ(car->brakeInput, c.brake);
+    Input::KeyUp(c.key);
+    script.Release();
+    Frames(2);
+    EXPECT_FLOAT_EQ(car->throttleInput, 0);
+  }
+  // The pad's triggers go through the same key map.
+  CarSettings::instance().onlineControllerEnabled = false;
+  Input::SetGamepadConnected(true);
+  Input::SetGamepadAxis(GamepadAxis::TriggerLeft, 0.4f);
+  Frames(2);
+  EXPECT_FLOAT_EQ(car->driver.brake, 0.4f);
+  EXPECT_FLOAT_EQ(car->brakeInput, 0.4f);
+}
+
 TEST_F(DrivingTest, FingersOnSeveralControlsAndKeysCombine) {
   SpawnCar();
   Build();
-  const VehicleInputs& r = VehicleInputs::mobile;
+  const VehicleInputs& r = car->driver;
   // Gas with one thumb, both arrows with the other hand: no steering.
   Press(Control("Gas"), 1);
   Press(Control("Left"), 2);
@@ -181,10 +219,10 @@ TEST_F(DrivingTest, MobileControlOffHidesTheControlsAndNosShowsForANosCar) {
   EXPECT_TRUE(Shown(Control("Gas")));
   Press(Control("NOS"), 1);
   Frames(2);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.boost, 1);
+  EXPECT_FLOAT_EQ(car->driver.boost, 1);
   Lift(1);
   Frames(2);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.boost, 0);
+  EXPECT_FLOAT_EQ(car->driver.boost, 0);
 }
 
 TEST_F(DrivingTest, TiltSteersWithTheSensitivityOnlyInTiltMode) {
@@ -197,7 +235,7 @@ TEST_F(DrivingTest, TiltSteersWithTheSensitivityOnlyInTiltMode) {
   EXPECT_NEAR(set->gyroInput, 0.8f * 5 / 60, 1e-4);
   Seconds(3);
   EXPECT_NEAR(set->gyroInput, 0.8f, 1e-3);
-  EXPECT_NEAR(VehicleInputs::mobile.steer, 0.8f, 1e-3);
+  EXPECT_NEAR(car->driver.steer, 0.8f, 1e-3);
   EXPECT_NEAR(car->steerInput, 0.8f, 1e-3);
 
   // Arrows: the sensor is off, its reading counts as 0.
@@ -208,21 +246,21 @@ TEST_F(DrivingTest, TiltSteersWithTheSensitivityOnlyInTiltMode) {
   Build(1);
   Seconds(1);
   EXPECT_FLOAT_EQ(set->gyroInput, 0);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.steer, 0);
+  EXPECT_FLOAT_EQ(car->driver.steer, 0);
 }
 
 TEST_F(DrivingTest, NothingIsWrittenWithoutAPlayerVehicle) {
   Build();
-  VehicleInputs::mobile.throttle = 0.3f;
   Press(Control("Gas"), 1);
   Frames(2);
   EXPECT_FLOAT_EQ(set->throttleInput, 1);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.throttle, 0.3f);
-  // The car arrives: the controls take it and feed it.
+  // The car arrives with a record of its own: the controls take it and feed it.
   SpawnCar();
+  car->driver.throttle = 0.3f;
+  EXPECT_FLOAT_EQ(car->driver.throttle, 0.3f);
   Frames(2);
   EXPECT_EQ(set->carController.get(), car);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.throttle, 1);
+  EXPECT_FLOAT_EQ(car->driver.throttle, 1);
 }
 
 TEST_F(DrivingTest, StoppedControlsLetGoOfTheCar) {
@@ -231,16 +269,17 @@ TEST_F(DrivingTest, StoppedControlsLetGoOfTheCar) {
   Press(Control("Gas"), 1);
   Press(Control("Left"), 2);
   Frames(2);
-  ASSERT_FLOAT_EQ(VehicleInputs::mobile.throttle, 1);
+  ASSERT_FLOAT_EQ(car->driver.throttle, 1);
   At("DrivingControls")->SetActive(false);
   Frames(2);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.throttle, 0);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.steer, 0);
+  EXPECT_FLOAT_EQ(car->driver.throttle, 0);
+  EXPECT_FLOAT_EQ(car->driver.steer, 0);
   EXPECT_FLOAT_EQ(car->throttleInput, 0);
 }
 
 TEST_F(DrivingTest, ResetCarInputsClearsTheRecordOnly) {
-  VehicleInputs& r = MobileButtons::mobileInputs();
+  SpawnCar();
+  VehicleInputs& r = car->driver;
   r = {0.5f, 0.5f, -0.5f, 0.5f, 0.5f, 1, 2};
   ASSERT_TRUE(Ops::Call("MobileButtons.ResetCarInputs"));
   EXPECT_FLOAT_EQ(r.throttle, 0);
@@ -252,7 +291,7 @@ TEST_F(DrivingTest, ResetCarInputsClearsTheRecordOnly) {
   EXPECT_EQ(r.gear, 2);
 }
 
-TEST_F(DrivingTest, TheOnlineSetWritesTheOnlineRecordWithBoostOn) {
+TEST_F(DrivingTest, TheOnlineSetDrivesTheCarsRecordWithBoostOn) {
   LogCapture log;
   SpawnCar();
   Build(1, true);
@@ -266,10 +305,9 @@ TEST_F(DrivingTest, TheOnlineSetWritesTheOnlineRecordWithBoostOn) {
   Press(Control("Gas"), 1);
   Press(Control("Right"), 2);
   Frames(2);
-  EXPECT_FLOAT_EQ(VehicleInputs::multi.throttle, 1);
-  EXPECT_FLOAT_EQ(VehicleInputs::multi.steer, 1);
-  EXPECT_FLOAT_EQ(VehicleInputs::multi.boost, 1);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.throttle, 0);
+  EXPECT_FLOAT_EQ(car->driver.throttle, 1);
+  EXPECT_FLOAT_EQ(car->driver.steer, 1);
+  EXPECT_FLOAT_EQ(car->driver.boost, 1);
   EXPECT_FLOAT_EQ(car->throttleInput, 1);
 }
 

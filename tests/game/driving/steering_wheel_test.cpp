@@ -45,7 +45,7 @@ TEST_F(WheelTest, DraggingTurnsTheWheelAndItsShareSteersTheCar) {
   EXPECT_NEAR(wheel->wheelAngle(), 135, 0.01);
   EXPECT_FLOAT_EQ(wheel->input, 0.5f);
   Frames(1);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.steer, 0.5f);
+  EXPECT_FLOAT_EQ(car->driver.steer, 0.5f);
   EXPECT_FLOAT_EQ(car->steerInput, 0.5f);
   // The picture turns clockwise with it.
   EXPECT_NEAR(wheel->transform().localEulerAngles().z, 360 - 135, 0.05);
@@ -74,7 +74,7 @@ TEST_F(WheelTest, TheWheelStopsAtItsLargestAngleAndSpringsBackInTime) {
   EXPECT_FLOAT_EQ(wheel->wheelAngle(), 0);
   EXPECT_FLOAT_EQ(wheel->input, 0);
   Frames(1);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.steer, 0);
+  EXPECT_FLOAT_EQ(car->driver.steer, 0);
 }
 
 TEST_F(WheelTest, TouchesNearTheCentreDoNotTurnIt) {
@@ -95,7 +95,7 @@ TEST_F(WheelTest, HidingTheWheelReleasesIt) {
   EXPECT_FALSE(wheel->pressed());
   EXPECT_FLOAT_EQ(wheel->input, 0);
   Frames(1);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.steer, 0);
+  EXPECT_FLOAT_EQ(car->driver.steer, 0);
 }
 
 TEST_F(WheelTest, AnArrowAgainstTheWheelAtFullRightSteersStraight) {
@@ -104,7 +104,7 @@ TEST_F(WheelTest, AnArrowAgainstTheWheelAtFullRightSteersStraight) {
   At("DrivingControls")->FindChild("Controls/Left")->SetActive(true);
   Press("DrivingControls/Controls/Left", 2);
   Frames(2);
-  EXPECT_FLOAT_EQ(VehicleInputs::mobile.steer, 0);
+  EXPECT_FLOAT_EQ(car->driver.steer, 0);
 }
 
 TEST(SteeringWheelRounding, HalvesGoToTheEvenNeighbour) {

@@ -14,6 +14,7 @@
 #include "platform/core/application.h"
 #include "platform/core/files.h"
 #include "platform/scene_physics/rigidbody.h"
+#include "support/held_car_input.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_scene_manager.h"
 #include "vehicle/car_settings.h"
@@ -24,7 +25,6 @@ class ParkingTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Automation::carInput() = {};
     CarSettings::instance() = {};
     AdsManager::OnRewardUserAction.Clear();
     AdsManager::OnRewardedFailedAction.Clear();
@@ -34,7 +34,7 @@ class ParkingTest : public GameTest {
   void TearDown() override {
     if (runner_) Engine::RemoveSystem(runner_.get());
     runner_.reset();
-    Automation::carInput() = {};
+    held.Release();
     GameTest::TearDown();
   }
 
@@ -86,6 +86,8 @@ class ParkingTest : public GameTest {
                  (m->watchVideo && m->watchVideo->activeSelf()));
   }
   ScriptRunner* runner() { return runner_.get(); }
+
+  test::HeldCarInput held;
 
  private:
   std::unique_ptr<ScriptRunner> runner_;

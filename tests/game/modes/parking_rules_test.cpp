@@ -44,7 +44,7 @@ class ParkingRules : public ParkingTest {
     Frames(3);
   }
   void Hold(float throttle, float brake, float handbrake, float steer = 0) {
-    Automation::carInput() = {true, throttle, brake, steer, handbrake, 0};
+    held.Hold({throttle, brake, steer, handbrake, 0});
   }
 
   LocalAdProvider* ads = nullptr;

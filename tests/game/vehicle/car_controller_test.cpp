@@ -8,6 +8,7 @@
 #include "platform/automation/automation.h"
 #include "platform/physics/car_simulation.h"
 #include "platform/scene_physics/rigidbody.h"
+#include "support/held_car_input.h"
 #include "support/physics_scene_fixture.h"
 #include "vehicle/car_scene_manager.h"
 #include "vehicle/car_settings.h"
@@ -24,10 +25,7 @@ class CarTest : public PhysicsSceneTest {
  protected:
   void SetUp() override {
     PhysicsSceneTest::SetUp();
-    Automation::carInput() = {};
     CarSettings::instance() = {};
-    VehicleInputs::mobile = {};
-    VehicleInputs::multi = {};
     Input::Reset();
     RegisterCarTemplates();
     Ground();
@@ -35,8 +33,6 @@ class CarTest : public PhysicsSceneTest {
   void TearDown() override {
     Input::Reset();
     CarSettings::instance() = {};
-    VehicleInputs::mobile = {};
-    Automation::carInput() = {};
     PhysicsSceneTest::TearDown();
   }
   CarController* Spawn(Vector3 at = {0, 0.5f, 0}, Quaternion rot = {}) {
@@ -47,14 +43,9 @@ class CarTest : public PhysicsSceneTest {
   }
   // Holds scripted inputs, the way the automation driver does.
   void Hold(float throttle, float brake = 0, float steer = 0, float handbrake = 0) {
-    auto& in = Automation::carInput();
-    in = {};
-    in.active = true;
-    in.throttle = throttle;
-    in.brake = brake;
-    in.steer = steer;
-    in.handbrake = handbrake;
+    held.Hold({throttle, brake, steer, handbrake, 0});
   }
+  test::HeldCarInput held;
   void DriveTo(CarController* car, float kmh) {
     Hold(1);
     for (int i = 0; i < 60 * 30 && car->speed < kmh; ++i) Frames(1);
@@ -124,38 +115,39 @@ TEST_F(CarTest, FullThrottleForTenSecondsThenBrakingToAStop) {
   EXPECT_GT(car->transform().up().y, 0.99f);
 }
 
-TEST_F(CarTest, InputsComeFromScriptThenMobileControlsThenKeyboard) {
+TEST_F(CarTest, TheCarDrivesOnItsRecordAndScriptsWriteThePlayersRecord) {
+  CarController* other = Spawn({8, 0.5f, 0});
   CarController* car = Spawn();
+  ASSERT_EQ(CarSceneManager::activePlayerVehicle(), car);
+  // The keyboard alone does nothing: keys reach a car through its record.
   Input::KeyDown(KeyCode::Up);
-  VehicleInputs::mobile.throttle = 0.25f;
-  VehicleInputs::multi.throttle = 0.75f;
-  struct Case {
-    const char* name;
-    bool script, mobile, online;
-    float throttle;
-  } cases[] = {{"script", true, true, false, 0.5f},
-               {"mobile", false, true, false, 0.25f},
-               {"online", false, true, true, 0.75f},
-               {"keyboard", false, false, false, 1.0f}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Automation::carInput() = {};
-    Automation::carInput().active = c.script;
-    Automation::carInput().throttle = 0.5f;
-    CarSettings::instance().mobileControllerEnabled = c.mobile;
-    CarSettings::instance().onlineControllerEnabled = c.online;
-    Frames(1);
-    EXPECT_FLOAT_EQ(car->throttleInput, c.throttle);
-  }
+  car->driver.throttle = 0.25f;
+  Frames(1);
+  EXPECT_FLOAT_EQ(car->throttleInput, 0.25f);
+  // A script's inputs go into the record of the player's car only.
+  Automation::OnCarInput().Raise({0.5f, 0, -0.5f, 1, 0});
+  EXPECT_FLOAT_EQ(car->driver.throttle, 0.5f);
+  EXPECT_FLOAT_EQ(car->driver.steer, -0.5f);
+  EXPECT_FLOAT_EQ(car->driver.handbrake, 1);
+  EXPECT_FLOAT_EQ(other->driver.throttle, 0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(car->throttleInput, 0.5f);
+  EXPECT_FLOAT_EQ(car->steerInput, -0.5f);
+  // A destroyed car leaves the list: the next push reaches the other one.
+  Destroy(car->gameObject());
+  Frames(1);
+  CarSceneManager::SetActivePlayerVehicle(other);
+  Automation::OnCarInput().Raise({0.75f, 0, 0, 0, 0});
+  EXPECT_FLOAT_EQ(other->driver.throttle, 0.75f);
   // An external controller's inputs are left alone; without control they are zero.
-  car->externalController = true;
-  car->throttleInput = 0.3f;
+  other->externalController = true;
+  other->throttleInput = 0.3f;
   Frames(1);
-  EXPECT_FLOAT_EQ(car->throttleInput, 0.3f);
-  car->externalController = false;
-  car->canControl = false;
+  EXPECT_FLOAT_EQ(other->throttleInput, 0.3f);
+  other->externalController = false;
+  other->canControl = false;
   Frames(1);
-  EXPECT_FLOAT_EQ(car->throttleInput, 0);
+  EXPECT_FLOAT_EQ(other->throttleInput, 0);
 }
 
 TEST_F(CarTest, DriftAngleSignFollowsTheSlide) {
@@ -223,7 +215,7 @@ TEST_F(CarTest, ResetForStuntRightsAStoppedCarOnly) {
 TEST_F(CarTest, TransportStopsTheCarAtThePose) {
   CarController* car = Spawn();
   DriveTo(car, 60);
-  Automation::carInput() = {};
+  held.Release();
   CarSceneManager::TransportPlayerVehicle({20, 0, -10}, Quaternion::Euler(0, 90, 0));
   EXPECT_LT(car->rigidbody()->velocity().magnitude(), 1e-4f);
   EXPECT_LT(car->rigidbody()->angularVelocity().magnitude(), 1e-4f);
