@@ -213,12 +213,11 @@ TEST_F(ParkingReplayAuthor, DISABLED_DrivesEveryRouteAndWritesTheReplays) {
       if (Won()) break;
     }
     const Vector3 p = car()->transform().position();
-    std::printf(
-        "level %d: %s after %.1f s at (%.2f, %.2f) heading %.1f (spot %.1f) front %d "
-        "back %d\n",
-        level, Won() ? "WON" : (Lost() ? "CRASHED" : "not parked"), frame * kDt, p.x, p.z,
-        car()->transform().eulerAngles().y, file->spot.yaw, manager()->isFrontColliding,
-        manager()->isBackColliding);
+    std::printf("level %d: %s after %.1f s at (%.2f, %.2f) heading %.1f (spot %.1f) front %d "
+                "back %d\n",
+                level, Won() ? "WON" : (Lost() ? "CRASHED" : "not parked"), frame * kDt, p.x, p.z,
+                car()->transform().eulerAngles().y, file->spot.yaw, manager()->isFrontColliding,
+                manager()->isBackColliding);
     if (!Won()) continue;
     steps.back()["for"] = 2.0;
     std::ofstream out(Application::AssetPath(ReplayPath(level)));
