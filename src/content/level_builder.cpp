@@ -228,15 +228,7 @@ std::string LevelBuilder::FileOf(const std::string& templateName) {
 GameObject* LevelBuilder::Build(const ParkingLevelFile& level, GameObject* parent) {
   GameObject* root = GameObject::Create("Level", parent);
 
-  GameObject* ground = GameObject::Create("Ground", root);
-  ground->tag = "Ground";
-  auto* floor = ground->AddComponent<BoxCollider>();
-  floor->size = {400, 1, 400};
-  floor->center = {0, -0.5f, 0};
-  LevelMeshes::Box(ground, "Grass", kGrass, {0, -0.07f, 0}, {400, 0.1f, 400});
-  const Vector2 c = level.groundCenter, s = level.groundSize;
-  LevelMeshes::Box(ground, "Kerb", kKerb, Ground(c, -0.05f), {s.x + 0.6f, 0.08f, s.y + 0.6f});
-  LevelMeshes::Box(ground, "Asphalt", kAsphalt, Ground(c, -0.04f), {s.x, 0.08f, s.y});
+  BuildGround(root, level.groundCenter, level.groundSize);
 
   GameObject* start = Placed(root, "Start", level.start.at, level.start.yaw);
   start->AddComponent<CarPosition>();
@@ -251,8 +243,38 @@ GameObject* LevelBuilder::Build(const ParkingLevelFile& level, GameObject* paren
   BuildSpot(root, level.spot);
 
   GameObject* obstacles = GameObject::Create("Obstacles", root);
-  for (const auto& o : level.obstacles) BuildObstacle(obstacles, o);
+  BuildObstacles(obstacles, level.obstacles);
   return root;
+}
+
+GameObject* LevelBuilder::BuildGround(GameObject* root, Vector2 c, Vector2 s) {
+  GameObject* ground = GameObject::Create("Ground", root);
+  ground->tag = "Ground";
+  auto* floor = ground->AddComponent<BoxCollider>();
+  floor->size = {400, 1, 400};
+  floor->center = {0, -0.5f, 0};
+  LevelMeshes::Box(ground, "Grass", kGrass, {0, -0.07f, 0}, {400, 0.1f, 400});
+  LevelMeshes::Box(ground, "Kerb", kKerb, Ground(c, -0.05f), {s.x + 0.6f, 0.08f, s.y + 0.6f});
+  LevelMeshes::Box(ground, "Asphalt", kAsphalt, Ground(c, -0.04f), {s.x, 0.08f, s.y});
+  return ground;
+}
+
+void LevelBuilder::BuildObstacles(GameObject* parent,
+                                  const std::vector<ParkingLevelFile::Obstacle>& obstacles) {
+  for (const auto& o : obstacles) BuildObstacle(parent, o);
+}
+
+bool LevelBuilder::ReadObstacles(const json& list, std::vector<ParkingLevelFile::Obstacle>& out,
+                                 std::string* error) {
+  if (!list.is_array()) {
+    if (error) *error = "\"obstacles\" must be an array";
+    return false;
+  }
+  Reader r;
+  int i = 0;
+  for (const json& o : list) r.Obstacle(o, "obstacle " + std::to_string(++i), out);
+  if (!r.error.empty() && error) *error = r.error;
+  return r.error.empty();
 }
 
 void LevelBuilder::RegisterTemplates(const LevelData& catalogue) {

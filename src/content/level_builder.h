@@ -16,6 +16,7 @@
 //    "bays": [{"at": [x, z], "yaw": deg}], "lines": [{"from": [x, z], "to": [x, z]}],
 //    "route": [{"reverse": false, "reach": m, "points": [[x, z], ...]}, ...]}
 // "route" is the line the level's solution replay was driven along.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,15 @@ class LevelBuilder {
   // Registers a template for every level of the catalogue that reads its
   // file when instantiated; an unreadable file logs and builds an empty level.
   static void RegisterTemplates(const LevelData& catalogue);
+
+  // The pieces other modes' levels are made of too: an obstacle list in the
+  // format above (false with `error` set), the obstacles built under
+  // `parent`, and the ground with its asphalt pad under `root`.
+  static bool ReadObstacles(const nlohmann::json& list,
+                            std::vector<ParkingLevelFile::Obstacle>& out, std::string* error);
+  static void BuildObstacles(GameObject* parent,
+                             const std::vector<ParkingLevelFile::Obstacle>& obstacles);
+  static GameObject* BuildGround(GameObject* root, Vector2 center, Vector2 size);
 };
 
 }  // namespace orv

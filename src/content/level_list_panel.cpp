@@ -1,12 +1,14 @@
 #include "content/level_list_panel.h"
 
 #include "content/menu_scene.h"
+#include "content/drift_scene.h"
 #include "content/parking_scene.h"
 #include "core/save_manager.h"
 #include "core/utils.h"
 #include "garage/ui_manager.h"
 #include "modes/level_button.h"
 #include "modes/level_data.h"
+#include "modes/level_data_drift.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/format.h"
@@ -26,6 +28,25 @@ constexpr float kHidden = 500;
 void ButtonSound() {
   if (SoundManager* s = SoundManager::instance.get()) s->PlayButtonSound();
 }
+
+LevelListPanel* ListOf(int mode) {
+  for (LevelListPanel* p : FindObjectsOfType<LevelListPanel>())
+    if (p->mode == mode) return p;
+  return nullptr;
+}
+
+// What a mode's list is made of.
+struct ListSpec {
+  int mode;
+  const char* name;
+  const char* titleKey;
+  const char* title;
+  const char* openOp;
+  const char* closeOp;
+  const char* levelOp;
+  std::vector<int> rewards;  // per level, its base reward
+  Text* card;                // the mode card's progress text
+};
 }  // namespace
 
 void LevelListPanel::Open() {
@@ -43,7 +64,7 @@ void LevelListPanel::Close() {
 
 void LevelListPanel::Refresh() {
   SaveManager* save = SaveManager::instance.get();
-  int reached = save ? save->UnlockedParking() : 1;
+  int reached = !save ? 1 : mode == kDriftSceneIndex ? save->UnlockedDrift() : save->UnlockedParking();
   if (!panel) return;
   for (LevelButton* b : panel->gameObject()->GetComponentsInChildren<LevelButton>(true)) {
     int n = 0;
@@ -63,16 +84,25 @@ void LevelListPanel::Refresh() {
 void LevelListPanel::RegisterOps() {
   Ops::Method<LevelListPanel>("LevelList.Open", &LevelListPanel::Open);
   Ops::Method<LevelListPanel>("LevelList.Close", &LevelListPanel::Close);
+  Ops::Register("LevelList.OpenDrift", [](const OpArg&) {
+    if (LevelListPanel* p = ListOf(kDriftSceneIndex)) p->Open();
+  });
+  Ops::Register("LevelList.CloseDrift", [](const OpArg&) {
+    if (LevelListPanel* p = ListOf(kDriftSceneIndex)) p->Close();
+  });
 }
 
 namespace menu_layout {
 
-void BuildLevelList(GameObject* canvas, UIManager& ui) {
-  RectTransform* p = TitledPanel(canvas, "ParkingLevels", "mode.parkinglevels", "Parking levels",
-                                 {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 560}, kHidden);
-  BackButton(p->gameObject(), "LevelList.Close");
+namespace {
+
+void BuildList(GameObject* canvas, const ListSpec& spec) {
+  RectTransform* p = TitledPanel(canvas, spec.name, spec.titleKey, spec.title, {0.5f, 0.5f},
+                                 {0.5f, 0.5f}, {1000, 560}, kHidden);
+  BackButton(p->gameObject(), spec.closeOp);
   auto* list = canvas->AddComponent<LevelListPanel>();
   list->panel = p;
+  list->mode = spec.mode;
 
   // A scrolling grid of level buttons.
   Image* view = UIFactory::CreateImage(p->gameObject(), "View", {0.5f, 0.5f}, {0, -40}, {920, 420},
@@ -91,26 +121,20 @@ void BuildLevelList(GameObject* canvas, UIManager& ui) {
   grid->constraintCount = 5;
   grid->fitContent = true;
 
-  std::string error;
-  auto levels = LevelData::LoadFile(Application::AssetPath(kParkingCatalogue), &error);
-  if (!levels) {
-    Debug::LogError("level list: " + error);
-    return;
-  }
-  for (size_t i = 0; i < levels->levels.size(); ++i) {
+  for (size_t i = 0; i < spec.rewards.size(); ++i) {
     int n = static_cast<int>(i) + 1;
     Button* b = UIFactory::CreateButton(content->gameObject(), std::to_string(n), std::to_string(n),
                                         {0, 1}, {}, {160, 120}, UIPalette::kBlue, 40);
-    b->onClick.AddOperation("LevelSelect.OpenLevel", n);
+    b->onClick.AddOperation(spec.levelOp, n);
     if (GameObject* label = b->gameObject()->FindChild("Text")) {
       auto* rt = label->GetComponent<RectTransform>();
       rt->anchorMin = {0, 0.35f};
     }
     auto* lb = b->gameObject()->AddComponent<LevelButton>();
     lb->btn = b;
-    lb->rewardText = UIFactory::CreateText(
-        b->gameObject(), "Reward", Format::N0(levels->levels[i].levelBonus), {0.5f, 0}, {0, 24},
-        {150, 30}, 22, TextAnchor::MiddleCenter, UIPalette::kAccent);
+    lb->rewardText = UIFactory::CreateText(b->gameObject(), "Reward", Format::N0(spec.rewards[i]),
+                                           {0.5f, 0}, {0, 24}, {150, 30}, 22,
+                                           TextAnchor::MiddleCenter, UIPalette::kAccent);
     lb->lockImg = UIFactory::CreateImage(b->gameObject(), "Lock", {0.5f, 0.5f}, {}, {160, 120},
                                          Color{0.05f, 0.06f, 0.09f, 0.72f}, 14);
     UIFactory::CreateText(lb->lockImg->gameObject(), "Icon", Localize("mode.locked", "Locked"),
@@ -122,15 +146,39 @@ void BuildLevelList(GameObject* canvas, UIManager& ui) {
   }
   list->Refresh();
 
-  // The parking card's way in.
-  if (ui.processParking) {
-    GameObject* card = ui.processParking->gameObject()->parent();
+  // The mode card's way in.
+  if (spec.card) {
+    GameObject* card = spec.card->gameObject()->parent();
     Button* levelsButton =
         UIFactory::CreateButton(card, "Levels", Localize("mode.levels", "Levels"), {1, 1},
                                 {-36, -36}, {56, 56}, UIPalette::kPanel, 22);
-    levelsButton->onClick.AddOperation("LevelList.Open");
+    levelsButton->onClick.AddOperation(spec.openOp);
     if (GameObject* t = levelsButton->gameObject()->FindChild("Text"))
       t->GetComponent<Text>()->text = "≡";
+  }
+}
+
+}  // namespace
+
+void BuildLevelList(GameObject* canvas, UIManager& ui) {
+  std::string error;
+  if (auto levels = LevelData::LoadFile(Application::AssetPath(kParkingCatalogue), &error)) {
+    ListSpec spec{kParkingSceneIndex, "ParkingLevels", "mode.parkinglevels", "Parking levels",
+                  "LevelList.Open", "LevelList.Close", "LevelSelect.OpenLevel", {},
+                  ui.processParking.get()};
+    for (const Levels& l : levels->levels) spec.rewards.push_back(l.levelBonus);
+    BuildList(canvas, spec);
+  } else {
+    Debug::LogError("level list: " + error);
+  }
+  if (auto levels = LevelDataDrift::LoadFile(Application::AssetPath(kDriftCatalogue), &error)) {
+    ListSpec spec{kDriftSceneIndex, "DriftLevels", "mode.driftlevels", "Drift levels",
+                  "LevelList.OpenDrift", "LevelList.CloseDrift", "LevelSelect.OpenDriftLevel", {},
+                  ui.processDrift.get()};
+    for (const LevelsDrift& l : levels->levels) spec.rewards.push_back(l.levelBonus);
+    BuildList(canvas, spec);
+  } else {
+    Debug::LogError("level list: " + error);
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The menu's parking level list: one button per level of the catalogue,
-// locked beyond the level reached, ticked below it, showing its reward.
+// The menu's level lists of parking and drift: one button per level of the
+// catalogue, locked beyond the level reached, ticked below it, showing its
+// reward. "LevelList.Open"/"Close" work the parking list,
+// "LevelList.OpenDrift"/"CloseDrift" the drift one.
 #include "platform/core/component.h"
 #include "platform/ui/rect_transform.h"
 
@@ -11,6 +13,7 @@ class UIManager;
 class LevelListPanel : public Component {
  public:
   RectTransform* panel = nullptr;
+  int mode = 1;  // the scene index of the mode whose levels it lists
   void Open();
   void Close();
   // Locks, ticks and rewards from the saved progress.
@@ -19,7 +22,8 @@ class LevelListPanel : public Component {
 };
 
 namespace menu_layout {
-// Builds the panel (hidden) and the "Levels" button on the parking card.
+// Builds the panels (hidden) and the "Levels" buttons on the parking and
+// drift cards.
 void BuildLevelList(GameObject* canvas, UIManager& ui);
 }  // namespace menu_layout
 

@@ -102,12 +102,16 @@ void BuildCompleted(GameObject* canvas, const ModePanelLabels& labels, ModePanel
   GameObject* c =
       Panel(canvas, "Completed", "result.completed", "Level completed", {640, 600}, kHeaderGreen);
   out.completed = c;
-  out.earningText = ResultRow(c, "Earning", labels.earningKey, labels.earning, 150, false);
-  out.bonusText = ResultRow(c, "Bonus", labels.bonusKey, labels.bonus, 80, false);
-  out.totalText = ResultRow(c, "Total", labels.totalKey, labels.total, -2, true);
+  const bool four = !labels.extraKey.empty();
+  const float top = four ? 172.0f : 150.0f;
+  out.earningText = ResultRow(c, "Earning", labels.earningKey, labels.earning, top, false);
+  out.bonusText = ResultRow(c, "Bonus", labels.bonusKey, labels.bonus, top - 66, false);
+  if (four) out.extraText = ResultRow(c, "Extra", labels.extraKey, labels.extra, top - 132, false);
+  out.totalText = ResultRow(c, "Total", labels.totalKey, labels.total, four ? -44 : -2, true);
 
-  out.doubleButton = Action(c, "Double", "result.double", "x2  Watch ad", "Mode.DoubleEarnings",
-                            {0.5f, 0.5f}, {0, -108}, {520, 84}, UIPalette::kAccent, 32);
+  out.doubleButton =
+      Action(c, "Double", "result.double", "x2  Watch ad", "Mode.DoubleEarnings", {0.5f, 0.5f},
+             {0, four ? -140.0f : -108.0f}, {520, 84}, UIPalette::kAccent, 32);
   // The shine: a soft light band sweeping over the button again and again.
   Image* shine = UIFactory::CreateImage(out.doubleButton->gameObject(), "Shine", {0.5f, 0.5f},
                                         {-200, 0}, {60, 76}, Color(1, 1, 1, 0.28f), 12);

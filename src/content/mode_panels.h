@@ -31,12 +31,15 @@ struct ModePanels {
   Text* earningText = nullptr;  // the three result lines of the completed panel
   Text* bonusText = nullptr;
   Text* totalText = nullptr;
+  Text* extraText = nullptr;  // the fourth line, when the labels ask for one
 };
 
 struct ModePanelLabels {
   std::string earningKey = "result.parking", earning = "Parking";
   std::string bonusKey = "result.bonus", bonus = "Bonus";
   std::string totalKey = "result.total", total = "Total";
+  // A fourth line between the bonus and the total; empty key: none.
+  std::string extraKey, extra;
   std::string failKey = "result.crashed", fail = "You hit an obstacle!";
   // The operation of the continue offer's watch button; empty: no offer panel.
   std::string continueOp;

@@ -7,6 +7,7 @@
 #include "content/level_builder.h"
 #include "content/level_builder_meshes.h"
 #include "content/mode_panels.h"
+#include "content/mode_scene.h"
 #include "content/return_to_menu.h"
 #include "core/catalogue.h"
 #include "core/save_manager.h"
@@ -17,10 +18,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
-#include "platform/scene_render/camera.h"
-#include "platform/scene_render/light.h"
 #include "platform/scene_render/mesh_renderer.h"
-#include "platform/sound/audio_listener.h"
 #include "settings/localize.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_scene_manager.h"
@@ -30,7 +28,6 @@ namespace orv {
 
 namespace {
 
-constexpr Color kSky{0.64f, 0.77f, 0.90f, 1};
 constexpr Color kPlayerPaint{0.93f, 0.36f, 0.10f, 1};
 
 LevelData LoadCatalogue() {
@@ -44,47 +41,11 @@ LevelData LoadCatalogue() {
   return *data;
 }
 
-// A run started straight into this scene (scripts, tests) still saves and shows ads.
-void EnsureServices() {
-  if (!SaveManager::instance && !FindObjectOfType<SaveManager>(true))
-    GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-  AdsManager::CreateWithBridge();
-}
-
-void BuildWorld() {
-  GameObject* camera = GameObject::Create("Main Camera");
-  camera->tag = "MainCamera";
-  camera->transform().SetPosition({0, 3, -6});
-  auto* cam = camera->AddComponent<Camera>();
-  cam->backgroundColor = kSky;
-  cam->fieldOfView = 55;
-  camera->AddComponent<AudioListener>();
-  CarSceneManager::SetActivePlayerCamera(camera);
-  CarSceneManager::SetActiveMainCamera(camera);
-
-  GameObject* sun = GameObject::Create("Sun");
-  sun->transform().SetRotation(Quaternion::Euler(52, -35, 0));
-  sun->AddComponent<Light>();
-  SceneLighting& light = RenderSettings::lighting();
-  light.fogMode = FogMode::Linear;
-  light.fogStart = 45;
-  light.fogEnd = 140;
-  light.fogColor = kSky;
-}
-
-PlayerCars CarsOf(const Catalogue& catalogue) {
-  PlayerCars cars = catalogue.playerCars;
-  // The catalogue names the car model; the drivable template of the first
-  // model is the car package's own until the garage registers its models.
-  if (cars.cars.empty() || !Template::Has(cars.cars.front())) cars.cars = {kPlayerCarTemplate};
-  return cars;
-}
-
 void BuildParking(SceneBuild& build) {
   auto panels = std::make_shared<ModePanels>();
   build.Step([] {
-    EnsureServices();
-    BuildWorld();
+    ModeScene::EnsureServices();
+    ModeScene::BuildWorld();
   });
   build.Step([panels] {
     ModePanelLabels labels;
@@ -96,7 +57,7 @@ void BuildParking(SceneBuild& build) {
     auto* m = go->AddComponent<GameManagerParking>();
     go->AddComponent<ReturnToMenu>();  // "ReturnToMenu.MainMenu" answers in every driving scene
     m->levelData = LoadCatalogue();
-    m->playerCars = CarsOf(Catalogue::Get());
+    m->playerCars = ModeScene::Cars(Catalogue::Get());
     m->background = panels->background;
     m->pause = panels->pause;
     m->settings = panels->settings;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/drift_scene.h"
 #include "content/parking_scene.h"
 #include "content/return_to_menu.h"
 #include "platform/core/ops.h"
@@ -21,11 +22,11 @@ struct Placeholder {
   const char* title;  // English title
 };
 
-// Build index 6 stays free for the test ground of the car; parking (1) has
-// its own scene.
+// Build index 6 stays free for the test ground of the car; parking (1) and
+// drift (3) have their own scenes.
 constexpr Placeholder kScenes[] = {
-    {2, "Slalom", "mode.slalom", "Slalom"},   {3, "Drift", "mode.drift", "Drift"},
-    {4, "Airport", "map.airport", "Airport"}, {5, "City", "map.city", "City"},
+    {2, "Slalom", "mode.slalom", "Slalom"},   {4, "Airport", "map.airport", "Airport"},
+    {5, "City", "map.city", "City"},
     {7, "Stunt", "mode.stunt", "Stunt"},      {8, "Multi", "mode.online", "Online"},
 };
 
@@ -64,6 +65,7 @@ void RegisterPlaceholderScenes() {
   for (const Placeholder& p : kScenes)
     SceneManager::Register(p.index, p.name, [p](SceneBuild& b) { Build(p, b); });
   RegisterParkingScene();
+  RegisterDriftScene();
 }
 
 }  // namespace orv

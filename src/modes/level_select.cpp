@@ -17,13 +17,18 @@ void LevelSelect::Awake() {
 
 void LevelSelect::OpenLevel(int i) {
   if (SaveManager* save = SaveManager::instance.get()) save->selectedLevel = i;
-  StartCoroutine(Load());
+  StartCoroutine(Load(kParkingScene));
 }
 
-Routine LevelSelect::Load() {
+void LevelSelect::OpenDriftLevel(int i) {
+  if (SaveManager* save = SaveManager::instance.get()) save->selectedLevel = i;
+  StartCoroutine(Load(kDriftScene));
+}
+
+Routine LevelSelect::Load(int scene) {
   UIManager* ui = UIManager::instance.get();
   if (ui && ui->loading) ui->loading->SetActive(true);
-  std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(kParkingScene);
+  std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(scene);
   if (!op) co_return;
   while (!op->isDone) {
     if (UIManager* u = UIManager::instance.get(); u && u->loadingImg)
@@ -34,6 +39,7 @@ Routine LevelSelect::Load() {
 
 void LevelSelect::RegisterOps() {
   Ops::Method<LevelSelect>("LevelSelect.OpenLevel", &LevelSelect::OpenLevel);
+  Ops::Method<LevelSelect>("LevelSelect.OpenDriftLevel", &LevelSelect::OpenDriftLevel);
 }
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #pragma once
-// The menu's level list: a level button opens the parking scene at its level
-// behind the loading bar ("LevelSelect.OpenLevel" with the level number).
+// The menu's level lists: a level button opens the parking scene at its level
+// behind the loading bar ("LevelSelect.OpenLevel" with the level number), or
+// the drift scene ("LevelSelect.OpenDriftLevel").
 // Unlike the menu's mode buttons it neither saves nor fades the music.
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -10,15 +11,17 @@ namespace orv {
 class LevelSelect : public Component {
  public:
   static constexpr int kParkingScene = 1;
+  static constexpr int kDriftScene = 3;
   static inline Ref<LevelSelect> instance;
 
   void OpenLevel(int i);
+  void OpenDriftLevel(int i);
   void Awake() override;
 
   static void RegisterOps();
 
  private:
-  Routine Load();
+  Routine Load(int scene);
 };
 
 }  // namespace orv
