@@ -16,6 +16,7 @@
 #include "vehicle/car_controller.h"
 #include "vehicle/car_settings.h"
 #include "platform/core/application.h"
+#include "support/held_car_input.h"
 
 namespace orv::gametest {
 
@@ -23,7 +24,6 @@ class DriftTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Automation::carInput() = {};
     CarSettings::instance() = {};
     AdsManager::OnRewardUserAction.Clear();
     AdsManager::OnRewardedFailedAction.Clear();
@@ -33,7 +33,7 @@ class DriftTest : public GameTest {
   void TearDown() override {
     if (runner_) Engine::RemoveSystem(runner_.get());
     runner_.reset();
-    Automation::carInput() = {};
+    held.Release();
     GameTest::TearDown();
   }
 
@@ -80,6 +80,8 @@ class DriftTest : public GameTest {
   bool Won() { return manager() && manager()->completed && manager()->completed->activeSelf(); }
   bool Lost() { return manager() && manager()->tryAgain && manager()->tryAgain->activeSelf(); }
   ScriptRunner* runner() { return runner_.get(); }
+
+  test::HeldCarInput held;
 
  private:
   std::unique_ptr<ScriptRunner> runner_;

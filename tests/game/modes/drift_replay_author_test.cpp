@@ -206,7 +206,7 @@ TEST_F(DriftReplayAuthor, DISABLED_DriftsEveryRouteAndWritesTheReplays) {
         steps.push_back(Step(frame == 0 ? 0.0 : (frame - 0.5) * kDt, c));
         last = c;
       }
-      Automation::carInput() = {true, c.throttle, c.brake, c.steer, c.handbrake, 0};
+      held.Hold({c.throttle, c.brake, c.steer, c.handbrake, 0});
       Frames(1);
       ++frame;
       if (drift()->isCarHit && !wasHit) ++hits;

@@ -327,9 +327,9 @@ TEST_F(DriftRun, HittingAnObstacleEndsTheChainAndLocksScoringForTwoSeconds) {
   DriftManager* d = drift();
   for (int i = 0; i < 30; ++i) d->Tick(1.0f / 60, 30, 0.5);  // a chain runs
   ASSERT_TRUE(d->isDriftActive);
-  Automation::carInput() = {true, 1, 0, 0, 0, 0};
+  held.Hold({1, 0, 0, 0, 0});
   ASSERT_TRUE(RunUntil([&] { return d->isCarHit; }, 1.4)) << "the car never hit the cone";
-  Automation::carInput() = {true, 0, 0, 0, 1, 0};
+  held.Hold({0, 0, 0, 1, 0});
   EXPECT_FALSE(d->isDriftActive);
   EXPECT_EQ(d->instantScore, 0);
   const int total = manager()->totalDriftScore;
