@@ -36,7 +36,8 @@ namespace {
 // Builds under an inactive holder so the new tree wakes (Awake, OnEnable)
 // only once it stands at its pose under its real parent.
 GameObject* BuildPlaced(const Template& t, const Vector3* position, const Quaternion* rotation,
-                        GameObject* parent) {
+                        GameObject* parent,
+                        const std::function<void(GameObject&)>* prepare = nullptr) {
   GameObject* holder = GameObject::Create("__instantiate", parent);
   holder->SetActive(false);
   GameObject* go = t.Build(holder);
@@ -48,6 +49,7 @@ GameObject* BuildPlaced(const Template& t, const Vector3* position, const Quater
   if (go->parent() != holder) go->SetParent(holder, false);
   if (position) go->transform().SetPosition(*position);
   if (rotation) go->transform().SetRotation(*rotation);
+  if (prepare && *prepare) (*prepare)(*go);
   go->SetParent(parent, true);
   DestroyImmediate(holder);
   return go;
@@ -57,6 +59,12 @@ GameObject* BuildPlaced(const Template& t, const Vector3* position, const Quater
 GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation,
                         GameObject* parent) {
   return BuildPlaced(t, &position, &rotation, parent);
+}
+
+GameObject* InstantiatePrepared(const Template& t, Vector3 position, Quaternion rotation,
+                                const std::function<void(GameObject&)>& prepare,
+                                GameObject* parent) {
+  return BuildPlaced(t, &position, &rotation, parent, &prepare);
 }
 
 GameObject* Instantiate(const Template& t, GameObject* parent) {

@@ -40,5 +40,10 @@ GameObject* Instantiate(const Template& t, Vector3 position = {}, Quaternion rot
 GameObject* Instantiate(const Template& t, GameObject* parent);
 GameObject* Instantiate(const std::string& templateName, Vector3 position = {},
                         Quaternion rotation = {}, GameObject* parent = nullptr);
+// As Instantiate, with `prepare` run on the new root while the tree still
+// sleeps, so what it sets is in place when the first Awake runs.
+GameObject* InstantiatePrepared(const Template& t, Vector3 position, Quaternion rotation,
+                                const std::function<void(GameObject&)>& prepare,
+                                GameObject* parent = nullptr);
 
 }  // namespace orv

@@ -478,11 +478,13 @@ void NetworkClient::Impl::HandleRoomJoined(const RoomJoinedMsg& m) {
   nextStreamSend = Clock::now();
   for (const ViewSpawn& v : m.views) viewOwners[v.viewId] = v.owner;
   if (cb.onJoinedRoom) cb.onJoinedRoom();
+  // The room's scene starts loading before the snapshot's objects arrive, so
+  // a loader that holds deliveries back builds them in that scene.
+  if (autoSyncScene && !scene.empty() && localActor != masterActor && scene != loadingScene)
+    StartSceneLoad(scene);
   for (const ViewSpawn& v : m.views) {
     if (cb.onInstantiate) cb.onInstantiate(v);
   }
-  if (autoSyncScene && !scene.empty() && localActor != masterActor && scene != loadingScene)
-    StartSceneLoad(scene);
 }
 
 void NetworkClient::Impl::SendStreams() {

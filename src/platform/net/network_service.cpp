@@ -46,7 +46,15 @@ NetworkService& NetworkService::Get() {
   return *s;
 }
 
-void NetworkService::Shutdown() { Instance().reset(); }
+CallbackList<>& NetworkService::onShutdown() {
+  static CallbackList<> list;
+  return list;
+}
+
+void NetworkService::Shutdown() {
+  onShutdown().Raise();
+  Instance().reset();
+}
 
 bool NetworkService::SetServerAddress(const std::string& hostPort) {
   if (hostPort.empty()) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/callback_list.h"
 #include "platform/core/engine.h"
 #include "platform/net/network_client.h"
 
@@ -20,6 +21,8 @@ class NetworkService : public FrameSystem {
   // Created on first use and added to the frame loop.
   static NetworkService& Get();
   static void Shutdown();
+  // Raised by Shutdown before the client goes, so layers over it let go first.
+  static CallbackList<>& onShutdown();
 
   // "host:port"; empty for the embedded server. Returns false for a bad address.
   static bool SetServerAddress(const std::string& hostPort);
