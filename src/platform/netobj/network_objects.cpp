@@ -196,12 +196,14 @@ void NetworkObjects::OnStreamRead(int32_t viewId, net::NetStream& reader) {
   }
 }
 
-void NetworkObjects::DropRemoteCopies() {
+void NetworkObjects::LeaveRoomObjects() {
+  // Copies of other players' objects go; our own stay as plain local objects,
+  // their view numbers free for the next room.
   for (NetworkView* view : views()) {
-    if (view->isSceneView() || view->owner_ == client_.localActorNumber()) continue;
+    if (view->isSceneView()) continue;
     views_.erase(view->viewId_);
     view->registeredWith_ = nullptr;
-    Destroy(view->gameObject());
+    if (view->owner_ != roomActor_) Destroy(view->gameObject());
   }
   held_.clear();
   warnedStream_.clear();
@@ -253,8 +255,10 @@ void NetworkObjects::Deliver(std::function<void()> fn) {
 void NetworkObjects::PreUpdate() {
   if (pumpClient_) client_.Service();
   bool inRoom = client_.inRoom();
-  if (wasInRoom_ && !inRoom) DropRemoteCopies();
+  if (wasInRoom_ && !inRoom) LeaveRoomObjects();
   wasInRoom_ = inRoom;
+  // Kept past leaving, when the client has forgotten who we were.
+  if (inRoom) roomActor_ = client_.localActorNumber();
   if (!holding_ || !loadOp_ || !loadOp_->isDone) return;
   holding_ = false;
   std::vector<std::function<void()>> ready;

@@ -105,11 +105,12 @@ class NetworkObjects : public FrameSystem {
   // Runs now, or after the scene load when one is running.
   void Deliver(std::function<void()> fn);
   GameObject* Build(const net::ViewSpawn& spawn);
-  void DropRemoteCopies();
+  void LeaveRoomObjects();
 
   net::NetworkClient& client_;
   bool pumpClient_;
   bool wasInRoom_ = false;
+  int32_t roomActor_ = 0;  // the local actor number in the room last played
   std::map<int32_t, Ref<NetworkView>> views_;
 
   bool holding_ = false;

@@ -108,8 +108,8 @@ class NetObjects : public net::test::NetFixture {
   }
 
   void TearDown() override {
+    Engine::Reset();  // the listeners unsubscribe from layers that still live
     players_.clear();
-    Engine::Reset();
     gSceneLayer = nullptr;
     NetFixture::TearDown();
   }
@@ -185,9 +185,12 @@ TEST_F(NetObjects, ATemplateInstantiatedByOnePlayerAppearsOnALateJoinerAndLeaves
   Destroy(first);
   ASSERT_TRUE(FramesUntil([&] { return !b.objects.Find(firstId); }));
   EXPECT_TRUE(b.objects.Find(secondId));
+  Ref<GameObject> kept = second;
   a.client.LeaveRoom();
-  ASSERT_TRUE(FramesUntil([&] { return !b.objects.Find(secondId); }));
-  EXPECT_TRUE(a.objects.Find(secondId)) << "the owner keeps its own object";
+  ASSERT_TRUE(FramesUntil([&] { return !b.objects.Find(secondId) && !a.client.inRoom(); }));
+  FramesFor(0.05);
+  EXPECT_TRUE(kept) << "the owner keeps its own object";
+  EXPECT_FALSE(a.objects.Find(secondId)) << "but no longer as a networked one";
 }
 
 TEST_F(NetObjects, ObservedComponentsReachTheCopiesOnTheStream) {
