@@ -97,6 +97,7 @@ void BuildDrift(SceneBuild& build) {
   build.Step([] {
     ModeScene::EnsureServices();
     ModeScene::BuildWorld();
+    ModeScene::BuildRadio();
   });
   build.Step([panels] {
     ModePanelLabels labels;

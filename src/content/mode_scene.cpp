@@ -10,6 +10,7 @@
 #include "platform/scene_render/camera.h"
 #include "platform/scene_render/light.h"
 #include "platform/sound/audio_listener.h"
+#include "settings/radio_canvas.h"
 
 namespace orv {
 
@@ -23,6 +24,8 @@ void ModeScene::EnsureServices() {
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
   AdsManager::CreateWithBridge();
 }
+
+void ModeScene::BuildRadio() { RadioCanvas::Create(); }
 
 void ModeScene::BuildWorld() {
   GameObject* camera = GameObject::Create("Main Camera");

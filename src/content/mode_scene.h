@@ -1,7 +1,8 @@
 #pragma once
 // What every driving mode scene starts from: the save manager and the ad
-// facade when the scene is entered directly (scripts, tests), the chase
-// camera, the sun and the fog, and the car catalogue to spawn from.
+// facade when the scene is entered directly (scripts, tests), the radio
+// overlay, the chase camera, the sun and the fog, and the car catalogue to
+// spawn from.
 #include "core/player_cars.h"
 
 namespace orv {
@@ -12,6 +13,9 @@ class ModeScene {
  public:
   static void EnsureServices();
   static void BuildWorld();
+  // The radio and its overlay, made once and kept across driving scenes;
+  // the mode manager shows it while the car is driven.
+  static void BuildRadio();
   static PlayerCars Cars(const Catalogue& catalogue);
 };
 

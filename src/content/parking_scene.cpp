@@ -46,6 +46,7 @@ void BuildParking(SceneBuild& build) {
   build.Step([] {
     ModeScene::EnsureServices();
     ModeScene::BuildWorld();
+    ModeScene::BuildRadio();
   });
   build.Step([panels] {
     ModePanelLabels labels;

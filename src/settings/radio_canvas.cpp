@@ -15,7 +15,8 @@
 namespace orv {
 
 namespace {
-// Above the driving HUD, below full-screen pop-ups.
+// Above the driving HUD, below full-screen pop-ups; the button sits in the
+// free middle of the HUD's top row, clear of the pause and gear buttons.
 constexpr int kSortingOrder = 20;
 constexpr Vector2 kTopLeft{0, 1};
 }  // namespace
@@ -52,13 +53,13 @@ RadioSystem* RadioCanvas::Create(AudioEngine& engine) {
   radio->radioCanvas = c;
 
   Button* toggle = UIFactory::CreateButton(c, "RadioButton", Localization::Text("radio.title"),
-                                           kTopLeft, {80, -170}, {120, 64}, UIPalette::kBlue, 24);
+                                           kTopLeft, {440, -64}, {150, 64}, UIPalette::kBlue, 24);
   toggle->onClick.AddOperation("RadioSystem.RadioToggle");
   // The icon the player watches: white while idle, green while sound plays.
-  radio->radioImg = UIFactory::CreateImage(toggle->gameObject(), "RadioImg", {0, 0.5f}, {18, 0},
+  radio->radioImg = UIFactory::CreateImage(toggle->gameObject(), "RadioImg", {0, 0.5f}, {16, 0},
                                            {20, 20}, Color::white(), 10);
 
-  Image* pop = UIFactory::CreateImage(c, "RadioPop", kTopLeft, {340, -250}, {380, 230},
+  Image* pop = UIFactory::CreateImage(c, "RadioPop", kTopLeft, {560, -230}, {380, 230},
                                       UIPalette::kPanel, 18);
   GameObject* p = pop->gameObject();
   radio->radioPop = p;

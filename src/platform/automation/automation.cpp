@@ -214,8 +214,14 @@ json Automation::Dump() {
   }
   d["prefs"] = json::parse(PlayerPrefs::ToJson(), nullptr, false);
   json objects = json::array();
+  // Every outermost canvas, also one that hangs under a plain object (the radio's).
+  auto outermost = [](const Canvas& c) {
+    for (GameObject* up = c.gameObject()->parent(); up; up = up->parent())
+      if (up->GetComponent<Canvas>()) return false;
+    return true;
+  };
   for (Canvas* c : Canvas::all())
-    if (c->gameObject() && !c->gameObject()->parent()) DumpTree(*c->gameObject(), objects);
+    if (c->gameObject() && outermost(*c)) DumpTree(*c->gameObject(), objects);
   d["objects"] = std::move(objects);
   return d;
 }

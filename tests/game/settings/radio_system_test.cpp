@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "platform/audio/audio_clip.h"
@@ -223,6 +224,30 @@ TEST_F(RadioSystemTest, TheRadioIsOneObjectThatOutlivesSceneLoads) {
   Frames(1);
   EXPECT_FALSE(RadioSystem::instance);
   ASSERT_TRUE(RunUntil([&] { return server_.openConnections() == 0; }));
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The shipped stations are real broadcasters' streams: every entry loads, and
+// names where its address is published, so a dead address can be checked.
+TEST(RadioStationList, EveryShippedStationLoadsAndNamesItsSource) {
+  Application::SetAssetsPath(ORV_SOURCE_DIR);
+  std::ifstream in(RadioCanvas::StationListPath());
+  nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(list.is_array());
+  ASSERT_FALSE(list.empty());
+  for (const auto& entry : list) {
+    SCOPED_TRACE(entry.dump());
+    const std::string url = entry.value("url", "");
+    EXPECT_EQ(url.rfind("https://", 0), 0u);
+    EXPECT_EQ(url.find(".invalid"), std::string::npos);
+    EXPECT_GT(entry.value("source", "").size(), 20u);
+  }
+  EXPECT_EQ(RadioCanvas::LoadStations().size(), list.size());
 }
 
 }  // namespace
