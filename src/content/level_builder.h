@@ -77,6 +77,7 @@ class LevelBuilder {
 
   // Builds the level under `parent` (null: a root of the active scene).
   static GameObject* Build(const ParkingLevelFile& level, GameObject* parent);
+
   // Registers a template for every level of the catalogue that reads its
   // file when instantiated; an unreadable file logs and builds an empty level.
   static void RegisterTemplates(const LevelData& catalogue);

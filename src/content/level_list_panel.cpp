@@ -1,14 +1,16 @@
 #include "content/level_list_panel.h"
 
-#include "content/menu_scene.h"
 #include "content/drift_scene.h"
+#include "content/menu_scene.h"
 #include "content/parking_scene.h"
+#include "content/slalom_scene.h"
 #include "core/save_manager.h"
 #include "core/utils.h"
 #include "garage/ui_manager.h"
 #include "modes/level_button.h"
 #include "modes/level_data.h"
 #include "modes/level_data_drift.h"
+#include "modes/level_data_slalom.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/format.h"
@@ -64,7 +66,10 @@ void LevelListPanel::Close() {
 
 void LevelListPanel::Refresh() {
   SaveManager* save = SaveManager::instance.get();
-  int reached = !save ? 1 : mode == kDriftSceneIndex ? save->UnlockedDrift() : save->UnlockedParking();
+  int reached = !save                       ? 1
+                : mode == kDriftSceneIndex  ? save->UnlockedDrift()
+                : mode == kSlalomSceneIndex ? save->UnlockedSlalom()
+                                            : save->UnlockedParking();
   if (!panel) return;
   for (LevelButton* b : panel->gameObject()->GetComponentsInChildren<LevelButton>(true)) {
     int n = 0;
@@ -89,6 +94,12 @@ void LevelListPanel::RegisterOps() {
   });
   Ops::Register("LevelList.CloseDrift", [](const OpArg&) {
     if (LevelListPanel* p = ListOf(kDriftSceneIndex)) p->Close();
+  });
+  Ops::Register("LevelList.OpenSlalom", [](const OpArg&) {
+    if (LevelListPanel* p = ListOf(kSlalomSceneIndex)) p->Open();
+  });
+  Ops::Register("LevelList.CloseSlalom", [](const OpArg&) {
+    if (LevelListPanel* p = ListOf(kSlalomSceneIndex)) p->Close();
   });
 }
 
@@ -132,9 +143,9 @@ void BuildList(GameObject* canvas, const ListSpec& spec) {
     }
     auto* lb = b->gameObject()->AddComponent<LevelButton>();
     lb->btn = b;
-    lb->rewardText = UIFactory::CreateText(b->gameObject(), "Reward", Format::N0(spec.rewards[i]),
-                                           {0.5f, 0}, {0, 24}, {150, 30}, 22,
-                                           TextAnchor::MiddleCenter, UIPalette::kAccent);
+    lb->rewardText =
+        UIFactory::CreateText(b->gameObject(), "Reward", Format::N0(spec.rewards[i]), {0.5f, 0},
+                              {0, 24}, {150, 30}, 22, TextAnchor::MiddleCenter, UIPalette::kAccent);
     lb->lockImg = UIFactory::CreateImage(b->gameObject(), "Lock", {0.5f, 0.5f}, {}, {160, 120},
                                          Color{0.05f, 0.06f, 0.09f, 0.72f}, 14);
     UIFactory::CreateText(lb->lockImg->gameObject(), "Icon", Localize("mode.locked", "Locked"),
@@ -163,19 +174,36 @@ void BuildList(GameObject* canvas, const ListSpec& spec) {
 void BuildLevelList(GameObject* canvas, UIManager& ui) {
   std::string error;
   if (auto levels = LevelData::LoadFile(Application::AssetPath(kParkingCatalogue), &error)) {
-    ListSpec spec{kParkingSceneIndex, "ParkingLevels", "mode.parkinglevels", "Parking levels",
-                  "LevelList.Open", "LevelList.Close", "LevelSelect.OpenLevel", {},
-                  ui.processParking.get()};
+    ListSpec spec{
+        kParkingSceneIndex,     "ParkingLevels",   "mode.parkinglevels",    "Parking levels",
+        "LevelList.Open",       "LevelList.Close", "LevelSelect.OpenLevel", {},
+        ui.processParking.get()};
     for (const Levels& l : levels->levels) spec.rewards.push_back(l.levelBonus);
     BuildList(canvas, spec);
   } else {
     Debug::LogError("level list: " + error);
   }
   if (auto levels = LevelDataDrift::LoadFile(Application::AssetPath(kDriftCatalogue), &error)) {
-    ListSpec spec{kDriftSceneIndex, "DriftLevels", "mode.driftlevels", "Drift levels",
-                  "LevelList.OpenDrift", "LevelList.CloseDrift", "LevelSelect.OpenDriftLevel", {},
-                  ui.processDrift.get()};
+    ListSpec spec{
+        kDriftSceneIndex,      "DriftLevels",          "mode.driftlevels",           "Drift levels",
+        "LevelList.OpenDrift", "LevelList.CloseDrift", "LevelSelect.OpenDriftLevel", {},
+        ui.processDrift.get()};
     for (const LevelsDrift& l : levels->levels) spec.rewards.push_back(l.levelBonus);
+    BuildList(canvas, spec);
+  } else {
+    Debug::LogError("level list: " + error);
+  }
+  if (auto levels = LevelDataSlalom::LoadFile(Application::AssetPath(kSlalomCatalogue), &error)) {
+    ListSpec spec{kSlalomSceneIndex,
+                  "SlalomLevels",
+                  "mode.slalomlevels",
+                  "Slalom levels",
+                  "LevelList.OpenSlalom",
+                  "LevelList.CloseSlalom",
+                  "LevelSelect.OpenSlalomLevel",
+                  {},
+                  ui.processSlalom.get()};
+    for (const LevelsSlalom& l : levels->levels) spec.rewards.push_back(l.levelBonus);
     BuildList(canvas, spec);
   } else {
     Debug::LogError("level list: " + error);

@@ -1,8 +1,9 @@
 #pragma once
-// The menu's level lists of parking and drift: one button per level of the
-// catalogue, locked beyond the level reached, ticked below it, showing its
-// reward. "LevelList.Open"/"Close" work the parking list,
-// "LevelList.OpenDrift"/"CloseDrift" the drift one.
+// The menu's level lists of parking, drift and slalom: one button per level
+// of the catalogue, locked beyond the level reached, ticked below it, showing
+// its reward. "LevelList.Open"/"Close" work the parking list,
+// "LevelList.OpenDrift"/"CloseDrift" the drift one,
+// "LevelList.OpenSlalom"/"CloseSlalom" the slalom one.
 #include "platform/core/component.h"
 #include "platform/ui/rect_transform.h"
 
@@ -22,8 +23,7 @@ class LevelListPanel : public Component {
 };
 
 namespace menu_layout {
-// Builds the panels (hidden) and the "Levels" buttons on the parking and
-// drift cards.
+// Builds the panels (hidden) and the "Levels" buttons on the mode cards.
 void BuildLevelList(GameObject* canvas, UIManager& ui);
 }  // namespace menu_layout
 

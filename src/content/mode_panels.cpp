@@ -64,7 +64,7 @@ void BuildControls(GameObject* canvas, ModePanels& out) {
   RectTransform* controls = UIFactory::CreateFill(canvas, "Controls");
   out.controls = controls->gameObject();
   Button* pause = Action(out.controls, "Pause", "mode.pausebutton", "II", "Mode.Pause", {0, 1},
-                         {64, -64}, {88, 88}, UIPalette::kPanel, 36);
+                         {64, -64}, {88, 88}, UIPalette::kPanel, 22);
   pause->gameObject()->GetComponent<Image>()->cornerRadius = 44;
   // Beside the pause button: the top right belongs to the dashboard buttons.
   Image* pill = UIFactory::CreateImage(out.controls, "LevelPill", {0, 1}, {240, -64}, {200, 64},
@@ -134,8 +134,9 @@ void BuildGameOver(GameObject* canvas, const ModePanelLabels& labels, ModePanels
   GameObject* g =
       Panel(canvas, "GameOver", "result.failed", "Level failed", {600, 420}, kHeaderRed);
   out.gameOver = g;
-  UIFactory::CreateText(g, "Reason", Localize(labels.failKey, labels.fail), {0.5f, 0.5f}, {0, 40},
-                        {540, 60}, 30, TextAnchor::MiddleCenter, UIPalette::kTextDim);
+  out.failReason =
+      UIFactory::CreateText(g, "Reason", Localize(labels.failKey, labels.fail), {0.5f, 0.5f},
+                            {0, 40}, {540, 60}, 30, TextAnchor::MiddleCenter, UIPalette::kTextDim);
   Action(g, "Restart", "mode.tryagain", "Try again", "Mode.Restart", {0.5f, 0}, {-120, 76},
          {240, 84}, UIPalette::kAccent, 32);
   Action(g, "MainMenu", "menu.mainmenu", "Main menu", "Mode.MainMenu", {0.5f, 0}, {140, 76},
@@ -156,6 +157,8 @@ void BuildWatchVideo(GameObject* canvas, const ModePanelLabels& labels, ModePane
   bar->fillMethod = FillMethod::Horizontal;
   Action(w, "Watch", "result.watch", "Watch", labels.continueOp, {0.5f, 0}, {0, 80}, {320, 88},
          UIPalette::kGreen, 34);
+  out.countdownBar = bar;
+  if (!labels.waitDestroyCountdown) return;
   out.countdown = w->AddComponent<WaitDestroy>();
   out.countdown->videoBar = bar;
 }

@@ -26,6 +26,8 @@ struct ModePanels {
   GameObject* gameOver = nullptr;
   GameObject* watchVideo = nullptr;
   WaitDestroy* countdown = nullptr;
+  Image* countdownBar = nullptr;  // the continue offer's bar
+  Text* failReason = nullptr;     // the failure panel's reason line
   Button* doubleButton = nullptr;
   GameObject* doubleShine = nullptr;
   Text* earningText = nullptr;  // the three result lines of the completed panel
@@ -43,6 +45,9 @@ struct ModePanelLabels {
   std::string failKey = "result.crashed", fail = "You hit an obstacle!";
   // The operation of the continue offer's watch button; empty: no offer panel.
   std::string continueOp;
+  // Whether the offer's countdown is a WaitDestroy (a mode with a countdown
+  // of its own adds that to the panel itself).
+  bool waitDestroyCountdown = true;
 };
 
 class ModePanelsBuilder {

@@ -6,6 +6,7 @@
 #include "content/drift_scene.h"
 #include "content/parking_scene.h"
 #include "content/return_to_menu.h"
+#include "content/slalom_scene.h"
 #include "platform/core/ops.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_factory.h"
@@ -22,12 +23,13 @@ struct Placeholder {
   const char* title;  // English title
 };
 
-// Build index 6 stays free for the test ground of the car; parking (1) and
-// drift (3) have their own scenes.
+// Build index 6 stays free for the test ground of the car; parking (1),
+// slalom (2) and drift (3) have their own scenes.
 constexpr Placeholder kScenes[] = {
-    {2, "Slalom", "mode.slalom", "Slalom"},   {4, "Airport", "map.airport", "Airport"},
+    {4, "Airport", "map.airport", "Airport"},
     {5, "City", "map.city", "City"},
-    {7, "Stunt", "mode.stunt", "Stunt"},      {8, "Multi", "mode.online", "Online"},
+    {7, "Stunt", "mode.stunt", "Stunt"},
+    {8, "Multi", "mode.online", "Online"},
 };
 
 void Build(const Placeholder& p, SceneBuild& build) {
@@ -66,6 +68,7 @@ void RegisterPlaceholderScenes() {
     SceneManager::Register(p.index, p.name, [p](SceneBuild& b) { Build(p, b); });
   RegisterParkingScene();
   RegisterDriftScene();
+  RegisterSlalomScene();
 }
 
 }  // namespace orv

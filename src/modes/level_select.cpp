@@ -25,6 +25,11 @@ void LevelSelect::OpenDriftLevel(int i) {
   StartCoroutine(Load(kDriftScene));
 }
 
+void LevelSelect::OpenSlalomLevel(int i) {
+  if (SaveManager* save = SaveManager::instance.get()) save->selectedLevel = i;
+  StartCoroutine(Load(kSlalomScene));
+}
+
 Routine LevelSelect::Load(int scene) {
   UIManager* ui = UIManager::instance.get();
   if (ui && ui->loading) ui->loading->SetActive(true);
@@ -40,6 +45,7 @@ Routine LevelSelect::Load(int scene) {
 void LevelSelect::RegisterOps() {
   Ops::Method<LevelSelect>("LevelSelect.OpenLevel", &LevelSelect::OpenLevel);
   Ops::Method<LevelSelect>("LevelSelect.OpenDriftLevel", &LevelSelect::OpenDriftLevel);
+  Ops::Method<LevelSelect>("LevelSelect.OpenSlalomLevel", &LevelSelect::OpenSlalomLevel);
 }
 
 }  // namespace orv

@@ -1,7 +1,8 @@
 #pragma once
 // The menu's level lists: a level button opens the parking scene at its level
 // behind the loading bar ("LevelSelect.OpenLevel" with the level number), or
-// the drift scene ("LevelSelect.OpenDriftLevel").
+// the drift or slalom scene ("LevelSelect.OpenDriftLevel",
+// "LevelSelect.OpenSlalomLevel").
 // Unlike the menu's mode buttons it neither saves nor fades the music.
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -12,10 +13,12 @@ class LevelSelect : public Component {
  public:
   static constexpr int kParkingScene = 1;
   static constexpr int kDriftScene = 3;
+  static constexpr int kSlalomScene = 2;
   static inline Ref<LevelSelect> instance;
 
   void OpenLevel(int i);
   void OpenDriftLevel(int i);
+  void OpenSlalomLevel(int i);
   void Awake() override;
 
   static void RegisterOps();

@@ -13,8 +13,8 @@ namespace {
 
 class LevelListTest : public MenuTest {
  protected:
-  LevelButton* Level(int n) {
-    GameObject* go = GameObject::Find("Canvas/ParkingLevels/View/Content/" + std::to_string(n));
+  LevelButton* Level(int n, const std::string& list = "ParkingLevels") {
+    GameObject* go = GameObject::Find("Canvas/" + list + "/View/Content/" + std::to_string(n));
     return go ? go->GetComponent<LevelButton>() : nullptr;
   }
   void Tap(GameObject* go) {
@@ -55,6 +55,39 @@ TEST_F(LevelListTest, LocksAndTicksFollowTheLevelReachedAndReplayingKeepsTheCoun
   EXPECT_EQ(SaveManager::instance->selectedLevel, 3);
   ASSERT_TRUE(WaitForScene(1));
   EXPECT_EQ(SaveManager::instance->UnlockedParking(), 7);
+}
+
+TEST_F(LevelListTest, EachModeListFollowsItsOwnCounterAndOpensItsOwnScene) {
+  struct Case {
+    const char* list;
+    const char* openOp;
+    int scene;
+    int reached;
+  } cases[] = {{"SlalomLevels", "LevelList.OpenSlalom", 2, 4}};
+  for (const Case& c : cases) {
+    SetUp();
+    PlayerPrefs::SetInt("firstCar", 1);
+    EnterMenu();
+    SaveManager::instance->SetUnlockedParking(9);
+    SaveManager::instance->SetUnlockedSlalom(c.scene == 2 ? c.reached : 1);
+    SaveManager::instance->SetUnlockedStunt(c.scene == 7 ? c.reached : 1);
+    Ops::Call("Menu.Play");
+    Seconds(0.6);
+    Ops::Call(c.openOp);
+    Seconds(0.6);
+    ASSERT_NE(Level(1, c.list), nullptr) << c.list;
+    EXPECT_TRUE(GameObject::Find(std::string("Canvas/") + c.list)->activeInHierarchy()) << c.list;
+    EXPECT_FALSE(Level(c.reached, c.list)->lockImg->gameObject()->activeSelf()) << c.list;
+    EXPECT_TRUE(Level(c.reached + 1, c.list)->lockImg->gameObject()->activeSelf()) << c.list;
+    EXPECT_TRUE(Level(c.reached - 1, c.list)->tickImg->gameObject()->activeSelf()) << c.list;
+
+    Tap(Level(c.reached + 1, c.list)->gameObject());  // locked
+    EXPECT_EQ(SaveManager::instance->selectedLevel, 1) << c.list;
+    Tap(Level(2, c.list)->gameObject());
+    EXPECT_EQ(SaveManager::instance->selectedLevel, 2) << c.list;
+    ASSERT_TRUE(WaitForScene(c.scene)) << c.list;
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -18,36 +18,12 @@ class ParkingRules : public ParkingTest {
     ParkingTest::SetUp();
     UseAds(1);
   }
-  void TearDown() override {
-    ParkingTest::TearDown();
-    AdSdk::Install(nullptr);
-  }
-  // A local ad provider answering loads quickly with an ad for `fillRate` of them.
-  void UseAds(float fillRate) {
-    LocalAdCatalogue cat = LocalAdCatalogue::Default();
-    cat.settings.initLatency = 0;
-    cat.settings.loadLatency = 0.2f;
-    cat.settings.fillRate = fillRate;
-    cat.settings.rewardedSeconds = 1;
-    cat.settings.interstitialSeconds = 1;
-    auto p = std::make_unique<LocalAdProvider>(cat);
-    ads = p.get();
-    AdSdk::Install(std::move(p));
-  }
   bool OfferShown() { return manager()->watchVideo->activeSelf(); }
   bool GameOverShown() { return manager()->gameOver->activeSelf(); }
-  bool InterstitialShown() {
-    return ads->overlay() && ads->overlay()->format() == AdFormat::Interstitial;
-  }
   void Crash() {
     CarCrash::OnCarCrash.Raise();
     Frames(3);
   }
-  void Hold(float throttle, float brake, float handbrake, float steer = 0) {
-    held.Hold({throttle, brake, steer, handbrake, 0});
-  }
-
-  LocalAdProvider* ads = nullptr;
 };
 
 // ---- what ends a run -------------------------------------------------------------

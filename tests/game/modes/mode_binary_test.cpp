@@ -1,5 +1,5 @@
 // The whole road of a new player in the real game binary, headless, from an
-// empty data folder: menu, parking level 1 by its solution replay, the
+// empty data folder: menu, level 1 of a mode by its solution replay, the
 // completed panel, the money and the unlock counter saved.
 #include <gtest/gtest.h>
 
@@ -19,18 +19,29 @@ nlohmann::json ReadJson(const std::string& path) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
-TEST(ParkingBinary, ANewPlayerParksLevelOneAndTheMoneyAndCounterAreSaved) {
+struct ModeCase {
+  const char* name;
+  int scene;
+  const char* sceneName;
+  const char* replay;
+  const char* catalogue;
+  const char* counter;  // in the progress record
+};
+
+class ModeBinary : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ModeBinary, ANewPlayerWinsLevelOneAndTheMoneyAndCounterAreSaved) {
+  const ModeCase& m = GetParam();
   TempDir data, out;
   data.Write("prefs.json", R"({"firstCar": {"i": 1}})");
-  const std::string replay = "assets/replays/parking/1.json";
-  nlohmann::json steps = ReadJson(std::string(ORV_SOURCE_DIR) + "/" + replay);
+  nlohmann::json steps = ReadJson(std::string(ORV_SOURCE_DIR) + "/" + m.replay);
   ASSERT_TRUE(steps.is_array());
   const double replayEnd = steps.back()["at"].get<double>();
   const std::string dump = out / "dump.json";
   nlohmann::json script = {
-      {{"at", 0.5}, {"call", "Menu.SelectMode"}, {"arg", 1}},
+      {{"at", 0.5}, {"call", "Menu.SelectMode"}, {"arg", m.scene}},
       {{"at", 0.5}, {"wait", "GameManager"}, {"timeout", 20}},
-      {{"at", 0.5}, {"replay", replay}},
+      {{"at", 0.5}, {"replay", m.replay}},
       // Well after the replay's last step, however long the scene took to load.
       {{"at", replayEnd + 8}, {"wait", "Canvas/Completed"}, {"timeout", 20}},
       {{"at", replayEnd + 8}, {"dump", dump}},
@@ -43,14 +54,13 @@ TEST(ParkingBinary, ANewPlayerParksLevelOneAndTheMoneyAndCounterAreSaved) {
 
   nlohmann::json d = ReadJson(dump);
   ASSERT_FALSE(d.is_discarded());
-  EXPECT_EQ(d["scene"]["name"], "Parking");
+  EXPECT_EQ(d["scene"]["name"], m.sceneName);
   bool completedActive = false;
   for (const auto& o : d["objects"])
     if (o["path"] == "Canvas/Completed") completedActive = o["active"].get<bool>();
   EXPECT_TRUE(completedActive);
 
-  nlohmann::json catalogue =
-      ReadJson(std::string(ORV_SOURCE_DIR) + "/assets/data/levels/parking.json");
+  nlohmann::json catalogue = ReadJson(std::string(ORV_SOURCE_DIR) + "/" + m.catalogue);
   const int bonus = catalogue["levels"][0]["levelBonus"].get<int>();
   const int money = d["save"]["PlayerMoney"].get<int>();
   EXPECT_GE(money, bonus + 100);
@@ -61,9 +71,17 @@ TEST(ParkingBinary, ANewPlayerParksLevelOneAndTheMoneyAndCounterAreSaved) {
   auto gd = store.LoadText(Const::GAME_DATA_FILE);
   ASSERT_TRUE(gd);
   nlohmann::json saved = nlohmann::json::parse(*gd);
-  EXPECT_EQ(saved["unlockedParking"], 2) << *gd;
+  EXPECT_EQ(saved[m.counter], 2) << *gd;
   EXPECT_EQ(saved["playerMoney"], money) << *gd;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, ModeBinary,
+    ::testing::Values(ModeCase{"Parking", 1, "Parking", "assets/replays/parking/1.json",
+                               "assets/data/levels/parking.json", "unlockedParking"},
+                      ModeCase{"Slalom", 2, "Slalom", "assets/replays/slalom/1.json",
+                               "assets/data/levels/slalom.json", "unlockedSlalom"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orv::gametest

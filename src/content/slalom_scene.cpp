@@ -1,0 +1,110 @@
+#include "content/slalom_scene.h"
+
+#include <memory>
+
+#include "content/driving_controls_builder.h"
+#include "content/mode_panels.h"
+#include "content/mode_scene.h"
+#include "content/return_to_menu.h"
+#include "content/slalom_level_builder.h"
+#include "core/catalogue.h"
+#include "core/save_manager.h"
+#include "driving/driving_control_set.h"
+#include "modes/game_manager_slalom.h"
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_factory.h"
+#include "settings/localize.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_template.h"
+
+namespace orv {
+
+namespace {
+
+LevelDataSlalom LoadCatalogue() {
+  std::string error;
+  auto data = LevelDataSlalom::LoadFile(Application::AssetPath(kSlalomCatalogue), &error);
+  if (!data) {
+    Debug::LogError("slalom: " + error + "; the scene has no levels");
+    return {};
+  }
+  SlalomLevelBuilder::RegisterTemplates(*data);
+  return *data;
+}
+
+// The time left, minutes and seconds, at the top of the driving overlay.
+void BuildClock(GameObject* hud, GameManagerSlalom& m) {
+  // Right of the level number; the top right belongs to the dashboard buttons.
+  Image* pill =
+      UIFactory::CreateImage(hud, "Clock", {0, 1}, {480, -64}, {210, 64}, UIPalette::kPanel, 32);
+  GameObject* p = pill->gameObject();
+  auto digits = [p](const char* name, float x, TextAnchor align) {
+    Text* t = UIFactory::CreateText(p, name, "00", {0.5f, 0.5f}, {x, 0}, {80, 56}, 40, align,
+                                    UIPalette::kText);
+    t->fontStyle = FontStyle::Bold;
+    return t;
+  };
+  m.timeMin = digits("Min", -48, TextAnchor::MiddleRight);
+  UIFactory::CreateText(p, "Colon", ":", {0.5f, 0.5f}, {0, 3}, {24, 56}, 40,
+                        TextAnchor::MiddleCenter, UIPalette::kText)
+      ->fontStyle = FontStyle::Bold;
+  m.timeSec = digits("Sec", 48, TextAnchor::MiddleLeft);
+
+  Image* gates =
+      UIFactory::CreateImage(hud, "Gates", {0, 1}, {480, -128}, {170, 44}, UIPalette::kPanel, 22);
+  m.flagsText = UIFactory::CreateText(gates->gameObject(), "Count", "", {0.5f, 0.5f}, {0, 0},
+                                      {160, 40}, 26, TextAnchor::MiddleCenter, UIPalette::kTextDim);
+}
+
+void BuildSlalom(SceneBuild& build) {
+  auto panels = std::make_shared<ModePanels>();
+  build.Step([] {
+    ModeScene::EnsureServices();
+    ModeScene::BuildWorld();
+  });
+  build.Step([panels] {
+    ModePanelLabels labels;
+    labels.earningKey = "result.slalom";
+    labels.earning = "Slalom";
+    *panels = ModePanelsBuilder::Build(labels);
+  });
+  build.Step([panels] {
+    GameObject* go = GameObject::Create("GameManager");
+    auto* m = go->AddComponent<GameManagerSlalom>();
+    go->AddComponent<ReturnToMenu>();
+    m->levelData = LoadCatalogue();
+    m->playerCars = ModeScene::Cars(Catalogue::Get());
+    m->background = panels->background;
+    m->pause = panels->pause;
+    m->settings = panels->settings;
+    m->hud = panels->controls;
+    if (DrivingControlSet* controls = BuildDrivingControls())
+      m->controlCanvas = controls->gameObject();
+    m->completed = panels->completed;
+    m->gameOver = panels->gameOver;
+    m->failReason = panels->failReason;
+    m->doubleButton = panels->doubleButton;
+    m->doubleShine = panels->doubleShine;
+    m->slalomScoreText = panels->earningText;
+    m->bonusScoreText = panels->bonusText;
+    m->totalText = panels->totalText;
+    BuildClock(panels->controls, *m);
+    const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
+    if (panels->levelText)
+      panels->levelText->text = Localize("mode.level", "Level") + " " + std::to_string(level);
+  });
+}
+
+}  // namespace
+
+void RegisterSlalomScene() {
+  RegisterCarTemplates();
+  GameManagerSlalom::RegisterOps();
+  RegisterDrivingControlOperations();
+  SceneManager::Register(kSlalomSceneIndex, "Slalom", BuildSlalom);
+  CarSceneManager::RegisterCarDump();
+}
+
+}  // namespace orv
