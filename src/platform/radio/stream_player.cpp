@@ -124,6 +124,7 @@ void StreamPlayer::Play(const RadioStation& station) {
   Stop();
   current_ = station;
   current_.totalDataSize = 0;
+  failed_ = false;
   playTime_ = 0;
   playedFrames_ = 0;
   sampleRate_ = 0;
@@ -189,8 +190,39 @@ void StreamPlayer::Poll() {
   current_.totalDataSize = session_->receivedBytes.load();
   TrackAudio();
   if (!session_) return;
+  if (TooSlow()) {
+    if (session_) EndPlayback();  // an error handler may have stopped it already
+    return;
+  }
   bool threadsDone = session_->networkDone.load() && session_->decoderDone.load();
-  if (threadsDone && (!stream_ || !stream_->IsPlaying())) EndPlayback();
+  if (threadsDone && (!stream_ || !stream_->IsPlaying())) {
+    // A station that hangs up before a single sound is a failure, not a quiet end.
+    if (!failed_ && session_->framesPushed.load() == 0)
+      Fail("the station ended the stream before any sound arrived");
+    if (session_) EndPlayback();
+  }
+}
+
+bool StreamPlayer::TooSlow() {
+  if (!playbackStarted_ || slowWindowSeconds <= 0) return false;
+  const auto now = std::chrono::steady_clock::now();
+  const double elapsed = std::chrono::duration<double>(now - windowStart_).count();
+  if (elapsed < slowWindowSeconds) return false;
+  const std::uint64_t got = current_.totalDataSize - windowBytes_;
+  windowStart_ = now;
+  windowBytes_ = current_.totalDataSize;
+  if (static_cast<double>(got) >= static_cast<double>(minBytesPerSecond) * elapsed) return false;
+  Fail("the station is too slow to play: " + FormatBytes(static_cast<std::uint64_t>(
+                                                 static_cast<double>(got) / elapsed)) +
+       "/s, under " + FormatBytes(minBytesPerSecond) + "/s");
+  return true;
+}
+
+void StreamPlayer::Fail(const std::string& message) {
+  failed_ = true;
+  lastError_ = message;
+  Debug::LogWarning("Radio: " + current_.name + ": " + message);
+  OnError.Raise(current_, lastError_);
 }
 
 void StreamPlayer::HandleMessages() {
@@ -201,6 +233,8 @@ void StreamPlayer::HandleMessages() {
       case StreamMessage::Kind::Connected:
         if (!playbackStarted_) {
           playbackStarted_ = true;
+          windowStart_ = std::chrono::steady_clock::now();
+          windowBytes_ = session_->receivedBytes.load();
           OnPlaybackStart.Raise(current_);
         }
         break;
@@ -218,9 +252,7 @@ void StreamPlayer::HandleMessages() {
         break;
       }
       case StreamMessage::Kind::Error:
-        lastError_ = m.text;
-        Debug::LogWarning("Radio: " + current_.name + ": " + m.text);
-        OnError.Raise(current_, lastError_);
+        Fail(m.text);
         break;
     }
   }

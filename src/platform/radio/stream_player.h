@@ -9,7 +9,9 @@
 // knows the stream's format), audio start (sound is flowing), play-time
 // updates, then audio end and playback end. An error can come at any point;
 // a stream that fails after it started still ends with audio end and
-// playback end.
+// playback end. A stream that ends before any audio was decoded, or that
+// delivers too little to be heard, ends with an error too.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +39,12 @@ class StreamPlayer : public Component {
 
   std::vector<RadioStation> stations;
   int stationIndex = 0;  // what Play() plays; wrapped into the list
+
+  // A station that delivers fewer bytes than this per second, measured over
+  // each window of play, cannot keep any real audio going: the playback ends
+  // with an error instead of stuttering on as if it played.
+  std::uint64_t minBytesPerSecond = 1024;
+  double slowWindowSeconds = 10;
 
   CallbackList<const RadioStation&> OnPlaybackStart;
   CallbackList<const RadioStation&> OnPlaybackEnd;
@@ -89,6 +97,9 @@ class StreamPlayer : public Component {
   };
   void HandleMessages();
   void TrackAudio();
+  void Fail(const std::string& message);
+  // Whether the last window of play brought too few bytes (and says so).
+  bool TooSlow();
   void EndPlayback();
   void ReapWorkers(bool all);
 
@@ -100,6 +111,9 @@ class StreamPlayer : public Component {
   std::string lastError_;
   float volume_ = 1.0f;
   bool playbackStarted_ = false;
+  bool failed_ = false;  // this playback reported an error
+  std::chrono::steady_clock::time_point windowStart_;
+  std::uint64_t windowBytes_ = 0;
   bool audioPlaying_ = false;
   int sampleRate_ = 0;
   std::int64_t playedFrames_ = 0;

@@ -188,6 +188,35 @@ TEST_F(RadioSystemTest, AnUnreachableStationShowsTheErrorUntilTheNextPlaybackSta
   radio_->StopRadio();
 }
 
+// What fails after the station answered still reaches the player's eyes:
+// the pop-up ends on the error with the play button back, never on "playing".
+TEST_F(RadioSystemTest, AStationThatSendsNoSoundOrTooLittleEndsOnAnErrorTheDriverSees) {
+  auto mp3 = Fixture("tone_441.mp3");
+  std::vector<std::vector<std::uint8_t>> drops;
+  for (size_t at = 0; at + 100 <= mp3.size(); at += 100)
+    drops.emplace_back(mp3.begin() + static_cast<std::ptrdiff_t>(at),
+                       mp3.begin() + static_cast<std::ptrdiff_t>(at + 100));
+  server_.Route("/trickle.mp3", {200, "audio/mpeg", drops, true, 200});
+  server_.Route("/silent.mp3", {200, "audio/mpeg", {std::vector<std::uint8_t>(4000, 0)}, false});
+  radio_->player->slowWindowSeconds = 1;
+  struct Case {
+    const char* path;
+    const char* errorPart;
+  } cases[] = {{"/trickle.mp3", "too slow"}, {"/silent.mp3", "before any sound"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    radio_->player->stations = {{"Weak", server_.Url(c.path)}};
+    radio_->PlayRadio();
+    ASSERT_TRUE(RunUntil([&] { return !radio_->player->isPlayback(); }));
+    EXPECT_NE(radio_->textError->text.find(c.errorPart), std::string::npos)
+        << radio_->textError->text;
+    EXPECT_EQ(radio_->textRadioStation->text, "???");
+    EXPECT_TRUE(radio_->playButton->activeSelf());
+    EXPECT_FALSE(radio_->stopButton->activeSelf());
+    EXPECT_TRUE(White());
+  }
+}
+
 TEST_F(RadioSystemTest, WithoutInternetTheNoticeShowsAndNothingPlays) {
   Application::hooks().reachability = [] { return NetworkReachability::NotReachable; };
   PlayerPrefs::SetInt("music", 1);

@@ -190,6 +190,10 @@ TEST_F(StreamPlayerTest, FailuresArriveAsErrorEvents) {
   server_.Route("/page", {200, "text/html", {{'<', 'h', 't', 'm', 'l', '>'}}, false});
   server_.Route("/gone", {404, "", {}, false});
   server_.Route("/empty", {200, "audio/mpeg", {}, false});
+  // MP3 by its type, but bytes no decoder finds a frame in, then the end.
+  server_.Route("/noise", {200, "audio/mpeg", {std::vector<std::uint8_t>(6000, 0x21)}, false});
+  // The first bytes of a real stream, cut off before a whole frame.
+  server_.Route("/cut", {200, "audio/mpeg", {{mp3_.begin(), mp3_.begin() + 60}}, false});
   struct Case {
     std::string url;
     std::string errorPart;
@@ -201,6 +205,8 @@ TEST_F(StreamPlayerTest, FailuresArriveAsErrorEvents) {
       {server_.Url("/gone"), "404", false},
       {server_.Url("/page"), "unsupported stream format: text/html", true},
       {server_.Url("/empty"), "no audio", false},
+      {server_.Url("/noise"), "before any sound", true},
+      {server_.Url("/cut"), "before any sound", true},
       {"ftp://127.0.0.1/x.mp3", "tocol", false},
   };
   for (const Case& c : cases) {
@@ -219,6 +225,34 @@ TEST_F(StreamPlayerTest, FailuresArriveAsErrorEvents) {
     EXPECT_EQ(sawStart, c.started);
     EXPECT_FALSE(player_->isAudioPlaying());
   }
+}
+
+// Under a real audio rate a station cannot be heard; it ends with an error
+// rather than sitting as "playing". A station at its own pace passes.
+TEST_F(StreamPlayerTest, AStationTooSlowToHearEndsWithAnError) {
+  player_->minBytesPerSecond = 1024;
+  player_->slowWindowSeconds = 1;
+  std::vector<std::vector<std::uint8_t>> drops;
+  for (size_t at = 0; at + 100 <= mp3_.size(); at += 100)
+    drops.emplace_back(mp3_.begin() + static_cast<std::ptrdiff_t>(at),
+                       mp3_.begin() + static_cast<std::ptrdiff_t>(at + 100));
+  server_.Route("/trickle", {200, "audio/mpeg", drops, true, 200});  // 500 B/s
+
+  player_->Play(Station("Trickle", "/trickle"));
+  ASSERT_TRUE(RunUntil([&] { return !player_->isPlayback(); }, 10));
+  ASSERT_EQ(log_->errors.size(), 1u);
+  EXPECT_NE(log_->errors[0].find("too slow"), std::string::npos) << log_->errors[0];
+  EXPECT_EQ(log_->events.back(), "playback end");
+  EXPECT_FALSE(player_->isAudioPlaying());
+  ASSERT_TRUE(RunUntil([&] { return server_.openConnections() == 0; }));
+
+  log_->errors.clear();
+  player_->Play(Station("Loopback FM", "/mp3"));
+  ASSERT_TRUE(RunUntil([&] { return player_->isAudioPlaying(); }));
+  Listen(2.5);
+  EXPECT_TRUE(player_->isPlayback());
+  EXPECT_TRUE(log_->errors.empty()) << log_->errors.front();
+  player_->Stop();
 }
 
 TEST_F(StreamPlayerTest, PlayingAnotherStationEndsTheFirstOne) {

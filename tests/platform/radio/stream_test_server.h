@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ struct StreamRoute {
   std::string contentType = "audio/mpeg";
   std::vector<std::vector<std::uint8_t>> blocks;  // sent in order
   bool loop = true;                               // then again, until the client leaves
+  int pauseMs = 0;                                // after each block: a station that trickles
 };
 
 class StreamTestServer {
@@ -157,8 +159,11 @@ class StreamTestServer {
                           "\r\nConnection: close\r\n\r\n"))
       return;
     do {
-      for (const auto& block : route->blocks)
+      for (const auto& block : route->blocks) {
         if (!SendAll(fd, block.data(), block.size())) return;
+        for (int waited = 0; waited < route->pauseMs && !stop_; waited += 10)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
     } while (route->loop && !stop_);
   }
 
