@@ -4,7 +4,7 @@
 #include "decals/decal_tex_in_game.h"
 #include "decals/decals_controller.h"
 #include "garage/car_materials.h"
-#include "garage/menu_hooks.h"
+#include "garage/menu.h"
 #include "platform/automation/automation.h"
 #include "platform/core/application.h"
 #include "platform/core/templates.h"
@@ -89,9 +89,7 @@ void BuildDecalsController() {
   c->layerTemplate = Template::Find("DecalLayer");
   c->SetCurrentCategory(0);
   go->SetActive(true);
-  MenuHooks::saveDecals = [] {
-    if (DecalsController* d = DecalsController::instance.get()) d->SaveConfig();
-  };
+  Menu::OnDecalEditorClosed.Add(c, &DecalsController::SaveConfig);
 }
 
 void AddDecalPicture(GameObject* car) { car->AddComponent<DecalTexInGame>(); }

@@ -6,7 +6,6 @@
 #include "garage/car_adjustments.h"
 #include "garage/car_materials.h"
 #include "garage/menu_car.h"
-#include "garage/menu_hooks.h"
 #include "garage/ui_manager.h"
 #include "platform/core/templates.h"
 #include "platform/scene_render/camera.h"
@@ -171,15 +170,6 @@ GarageScene BuildGarageScene(UIManager* ui) {
   adj->car = g.menuCar;
   if (ui) WireControls(*ui);
 
-  MenuHooks::checkDoors = [] {
-    if (CarAdjustments::instance) CarAdjustments::instance->CheckDoors();
-  };
-  MenuHooks::closeBaggage = [] {
-    if (CarAdjustments::instance) CarAdjustments::instance->CloseBaggage();
-  };
-  MenuHooks::enableCameraRotation = [] {
-    if (CameraRotate::instance) CameraRotate::instance->EnableRotation();
-  };
   return g;
 }
 

@@ -9,6 +9,7 @@
 #include "content/garage_scene.h"
 #include "content/level_list_panel.h"
 #include "content/placeholder_scenes.h"
+#include "core/money_label.h"
 #include "core/save_manager.h"
 #include "garage/car_adjustments.h"
 #include "garage/customize.h"
@@ -106,7 +107,7 @@ void BuildMainScreen(GameObject* canvas, UIManager& ui) {
   Text* money = UIFactory::CreateText(t, "Money", "0", {1, 0.5f}, {-450, 0}, {220, 56}, 34,
                                       TextAnchor::MiddleRight);
   money->fontStyle = FontStyle::Bold;
-  ui.moneyText = money;
+  money->gameObject()->AddComponent<MoneyLabel>();
   OpButton(t, "Skill", "menu.skill", "Skill", {1, 0.5f}, {-235, 0}, {140, 72}, "Menu.SkillLevel");
   OpButton(t, "Settings", "menu.settings", "Settings", {1, 0.5f}, {-85, 0}, {140, 72},
            "Menu.Settings", UIPalette::kPanelLight, 24);
@@ -210,7 +211,7 @@ void BuildMenu(SceneBuild& build) {
     menu_layout::BuildPopUps(canvas, ui);
     BuildLoading(canvas, ui);
   });
-  build.Step([] {
+  build.Step([state] {
     GameObject* esc = GameObject::Create("EngineSoundController");
     esc->SetActive(false);
     GameObject* go = GameObject::Create("Menu");
@@ -220,7 +221,9 @@ void BuildMenu(SceneBuild& build) {
     menu->engineSoundController = esc;
     go->AddComponent<LowMemoryTrigger>();
     GameObject::Create("Customize")->AddComponent<Customize>();
-    GameObject::Create("LevelSelect")->AddComponent<LevelSelect>();
+    auto* levels = GameObject::Create("LevelSelect")->AddComponent<LevelSelect>();
+    levels->loading = state->first->loading;
+    levels->loadingImg = state->first->loadingImg;
   });
   build.Step([state] { BuildGarageScene(state->first); });
   build.Step([] { BuildDecalsController(); });

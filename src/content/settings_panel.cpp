@@ -230,22 +230,12 @@ void menu_layout::BuildSettingsPanel(GameObject* canvas, UIManager& ui) {
   BackButton(p->gameObject(), "Menu.BackSettings");
   ui.settings = p;
   SettingsPanel* view = SettingsPanel::Build(p->gameObject(), "SettingsMenu");
-  ui.tMusic = view->music;
-  ui.tSound = view->effects;
-  ui.languageImg = view->languageImg;
-  ui.flagEN = view->flagEN;
-  ui.flagTR = view->flagTR;
-  ui.arrowImg = view->arrowImg;
-  ui.sliderImg = view->sliderImg;
-  ui.steeringImg = view->steeringImg;
-  ui.highImg = view->highImg;
-  ui.midImg = view->midImg;
-  ui.lowImg = view->lowImg;
 
   // The panel is hidden until opened, so the settings are applied from an
-  // object of their own on the menu's first frame.
+  // object of their own on the menu's first frame; it holds the panel's
+  // switches and images itself.
   SettingsMenu::RegisterOps();
-  GameObject::Create("SettingsMenu")->AddComponent<SettingsMenu>();
+  view->Wire(*GameObject::Create("SettingsMenu")->AddComponent<SettingsMenu>());
 }
 
 }  // namespace orv

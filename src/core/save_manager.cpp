@@ -6,7 +6,6 @@
 #include "core/catalogue.h"
 #include "core/const.h"
 #include "core/utils.h"
-#include "garage/ui_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/format.h"
@@ -66,7 +65,9 @@ void SaveManager::Awake() {
 
 void SaveManager::Start() {
   SaveManager* live = instance.get();
-  SetMoneyText(live ? live->playerMoney_ : playerMoney_);
+  const int money = live ? live->playerMoney_ : playerMoney_;
+  started_ = true;
+  OnMoneyChanged.Raise(money, money);
 }
 
 void SaveManager::Load() {
@@ -141,20 +142,9 @@ void SaveManager::SetCarFeatures(int i) {
 }
 
 void SaveManager::SetPlayerMoney(int value) {
-  int old = playerMoney_;
+  const int old = playerMoney_;
   playerMoney_ = value;
-  UIManager* ui = UIManager::instance.get();
-  if (!ui || !ui->moneyText) return;
-  ui->moneyText->text = Format::N0(value);
-  if (value < old)
-    Utils::MoneyTextAnimDown(ui->moneyText);
-  else if (value > old)
-    Utils::MoneyTextAnimUp(ui->moneyText);
-}
-
-void SaveManager::SetMoneyText(int money) {
-  UIManager* ui = UIManager::instance.get();
-  if (ui && ui->moneyText) ui->moneyText->text = Format::N0(money);
+  OnMoneyChanged.Raise(value, old);
 }
 
 void SaveManager::SaveGameData() {

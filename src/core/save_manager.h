@@ -9,6 +9,7 @@
 #include "core/car_data.h"
 #include "core/first_car_features.h"
 #include "core/game_data.h"
+#include "platform/core/callback_list.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -22,6 +23,9 @@ class SaveManager : public Component {
   ~SaveManager() override;
 
   static inline Ref<SaveManager> instance;
+  // (money, money before): every change of the player's money, and once with
+  // both the same when the loaded money is first shown. Labels subscribe.
+  static inline CallbackList<int, int> OnMoneyChanged;
 
   // The live per-car record (shared by every save manager of the run).
   CarData* carData = nullptr;
@@ -32,8 +36,10 @@ class SaveManager : public Component {
   int selectedLevel = 1;
 
   int PlayerMoney() const { return playerMoney_; }
-  // Refreshes the money text and animates it up or down; never saves.
+  // Announces the change to OnMoneyChanged; never saves.
   void SetPlayerMoney(int value);
+  // Whether the loaded money has been announced (after the first frame).
+  bool started() const { return started_; }
   int OwnedCarIndex() const { return ownedCarIndex_; }
   void SetOwnedCarIndex(int v) { ownedCarIndex_ = v; }
   int UnlockedParking() const { return unlockedParking_; }
@@ -77,10 +83,10 @@ class SaveManager : public Component {
 
  private:
   void SetCarFeatures(int i);
-  void SetMoneyText(int money);
   SaveGameStore& Store();
 
   int playerMoney_ = 0;
+  bool started_ = false;
   int ownedCarIndex_ = 0;
   int unlockedParking_ = 1, unlockedSlalom_ = 1, unlockedDrift_ = 1, unlockedStunt_ = 1;
   GameData gameData_;      // as last loaded

@@ -11,7 +11,6 @@
 #include "core/utils.h"
 #include "garage/buy_something.h"
 #include "garage/menu_car.h"
-#include "garage/menu_hooks.h"
 #include "garage/rent_car_part.h"
 #include "garage/ui_manager.h"
 #include "platform/core/debug.h"
@@ -53,16 +52,9 @@ void Customize::Awake() {
     return;
   }
   instance = this;
-  Ref<Customize> self(this);
-  MenuHooks::setCurrentCarOnly = [self] {
-    if (Customize* c = self.get()) c->SetCurrentCarOnly();
-  };
 }
 
-void Customize::OnDestroy() {
-  UnsubscribeRent();
-  if (instance.get() == this) MenuHooks::setCurrentCarOnly = nullptr;
-}
+void Customize::OnDestroy() { UnsubscribeRent(); }
 
 void Customize::Start() {
   SaveManager* save = SaveManager::instance.get();

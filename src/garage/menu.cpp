@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "core/save_manager.h"
 #include "core/utils.h"
-#include "garage/menu_hooks.h"
+#include "garage/camera_rotate.h"
+#include "garage/car_adjustments.h"
+#include "garage/customize.h"
 #include "garage/ui_manager.h"
 #include "platform/core/application.h"
+#include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/ops.h"
 #include "platform/core/prefs.h"
@@ -27,7 +31,12 @@ void Menu::ButtonSound() {
   if (SoundManager* s = SoundManager::instance.get()) s->PlayButtonSound();
 }
 
-void Menu::InterstitialAd() { MenuHooks::Call(MenuHooks::showInterstitialAd); }
+void Menu::InterstitialAd() {
+  if (AdsManager* ads = AdsManager::instance.get())
+    ads->ShowInterstitialAd();
+  else
+    Debug::LogWarning("Menu: no ad facade in this scene; the interstitial is skipped");
+}
 
 void Menu::InterstitialAdHalfTheTime() {
   if (Random::Range(0, 2) == 1) InterstitialAd();
@@ -125,7 +134,7 @@ void Menu::BackCustomize() {
     Utils::MoveX(ui->mainGift, -15);
     Utils::MoveX(ui->mainEngineSound, 15);
   }
-  MenuHooks::Call(MenuHooks::checkDoors);
+  if (CarAdjustments* car = CarAdjustments::instance.get()) car->CheckDoors();
   if (SaveManager* save = SaveManager::instance.get()) save->SaveCars();
   ButtonSound();
 }
@@ -135,7 +144,7 @@ void Menu::BackKindPanel(RectTransform* panel) {
     Utils::ShowMenu(ui->customize, panel, kPanelOut);
     if (ui->buyPart) ui->buyPart->gameObject()->SetActive(false);
   }
-  MenuHooks::Call(MenuHooks::setCurrentCarOnly);
+  if (Customize* c = Customize::instance.get()) c->SetCurrentCarOnly();
   ButtonSound();
 }
 
@@ -168,7 +177,7 @@ void Menu::BackGrill() {
   InterstitialAdHalfTheTime();
 }
 void Menu::BackBaggage() {
-  MenuHooks::Call(MenuHooks::closeBaggage);
+  if (CarAdjustments* car = CarAdjustments::instance.get()) car->CloseBaggage();
   if (UIManager* ui = UI()) BackKindPanel(ui->baggage);
 }
 void Menu::BackPlate() {
@@ -193,8 +202,8 @@ void Menu::BackDecal() {
     if (ui->decalCanvas) ui->decalCanvas->SetActive(false);
     Utils::MoveY(ui->customize, 0);
   }
-  MenuHooks::Call(MenuHooks::saveDecals);
-  MenuHooks::Call(MenuHooks::enableCameraRotation);
+  OnDecalEditorClosed.Raise();
+  if (CameraRotate* cam = CameraRotate::instance.get()) cam->EnableRotation();
 }
 
 // ---- engine-sound screen ---------------------------------------------------------

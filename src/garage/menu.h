@@ -5,6 +5,7 @@
 // by name ("Menu.Play", "Menu.SelectMode" with a build index, ...).
 #include <string>
 
+#include "platform/core/callback_list.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/templates.h"
@@ -15,6 +16,9 @@ class RectTransform;
 
 class Menu : public Component {
  public:
+  // The decal editor closed (BackDecal): whoever keeps the decals saves them.
+  static inline CallbackList<> OnDecalEditorClosed;
+
   Template buyFirstCar;   // the first-car marketplace screen
   std::string moreGames;  // store page of the maker's other games
   Ref<GameObject> engineSoundController;

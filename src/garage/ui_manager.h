@@ -18,7 +18,6 @@ class UIManager : public Component {
 
   // Main screen.
   Ref<RectTransform> topMain, downMenu, mainGift, mainEngineSound;
-  Ref<Text> moneyText;
   Ref<Text> processParking, processSlalom, processDrift, processStunt;
 
   // Backgrounds.
@@ -46,11 +45,6 @@ class UIManager : public Component {
   // Skill panel.
   Ref<Text> skillProcess, skillLevelName;
   Ref<Image> skillFillImg;
-
-  // Settings panel.
-  Ref<Image> languageImg, arrowImg, sliderImg, steeringImg, lowImg, midImg, highImg;
-  Ref<Toggle> tMusic, tSound;
-  Ref<Image> flagEN, flagTR;
 
   // Loading.
   Ref<GameObject> loading;

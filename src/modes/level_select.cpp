@@ -1,9 +1,9 @@
 #include "modes/level_select.h"
 
 #include "core/save_manager.h"
-#include "garage/ui_manager.h"
 #include "platform/core/ops.h"
 #include "platform/core/scene.h"
+#include "platform/ui/image.h"
 
 namespace orv {
 
@@ -31,13 +31,11 @@ void LevelSelect::OpenSlalomLevel(int i) {
 }
 
 Routine LevelSelect::Load(int scene) {
-  UIManager* ui = UIManager::instance.get();
-  if (ui && ui->loading) ui->loading->SetActive(true);
+  if (loading) loading->SetActive(true);
   std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(scene);
   if (!op) co_return;
   while (!op->isDone) {
-    if (UIManager* u = UIManager::instance.get(); u && u->loadingImg)
-      u->loadingImg->fillAmount = op->progress;
+    if (loadingImg) loadingImg->fillAmount = op->progress;
     co_await NextFrame();
   }
 }

@@ -9,12 +9,18 @@
 
 namespace orv {
 
+class Image;
+
 class LevelSelect : public Component {
  public:
   static constexpr int kParkingScene = 1;
   static constexpr int kDriftScene = 3;
   static constexpr int kSlalomScene = 2;
   static inline Ref<LevelSelect> instance;
+
+  // The loading screen and its bar, set by the scene that shows the list.
+  Ref<GameObject> loading;
+  Ref<Image> loadingImg;
 
   void OpenLevel(int i);
   void OpenDriftLevel(int i);

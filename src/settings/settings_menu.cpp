@@ -1,6 +1,5 @@
 #include "settings/settings_menu.h"
 
-#include "garage/ui_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/prefs.h"
@@ -23,25 +22,8 @@ void SettingsMenu::ChooseFirstStartLanguage() {
     loc->SetLanguage(language == 1 ? Localization::kTurkish : Localization::kEnglish);
 }
 
-void SettingsMenu::TakeRegistry() {
-  UIManager* ui = UIManager::instance.get();
-  if (!ui) return;
-  tMusic = ui->tMusic;
-  tEffect = ui->tSound;
-  languageImg = ui->languageImg;
-  arrowImg = ui->arrowImg;
-  sliderImg = ui->sliderImg;
-  steeringImg = ui->steeringImg;
-  highImg = ui->highImg;
-  midImg = ui->midImg;
-  lowImg = ui->lowImg;
-  flagEN = ui->flagEN;
-  flagTR = ui->flagTR;
-}
-
 void SettingsMenu::Start() {
   SetDeafultLanguage();
-  TakeRegistry();
   SettingsGame::Start();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The settings panel of the menu scene. It draws on the menu's registry
-// (UIManager) for its switches and images, picks the language on the very
-// first start from the device's language, applies the stored settings once
-// per menu visit and sounds every press.
+// The settings panel of the menu scene. The panel's builder hands it its
+// switches and images; it picks the language on the very first start from
+// the device's language, applies the stored settings once per menu visit and
+// sounds every press.
 #include "settings/settings_game.h"
 
 namespace orv {
@@ -25,9 +25,6 @@ class SettingsMenu : public SettingsGame {
  protected:
   void ButtonSound() override;
   bool appliesOnEnable() const override { return false; }
-
- private:
-  void TakeRegistry();
 };
 
 }  // namespace orv

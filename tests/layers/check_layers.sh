@@ -17,7 +17,7 @@ forbid() {  # forbid "<what>" <include prefix regex> <folder>...
   fi
 }
 
-# (garage rule joins once the panel registries have moved out of the garage)
+forbid "the shared game layer includes garage headers" 'garage/' src/core src/settings src/modes
 forbid "the engine core includes the UI" 'platform/ui/' src/platform/core
 forbid "the engine includes game code" \
   '(core|garage|decals|modes|online|driving|settings|ads|content|vehicle|app)/' src/platform

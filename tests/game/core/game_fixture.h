@@ -15,7 +15,6 @@
 
 #include "core/catalogue.h"
 #include "core/save_manager.h"
-#include "garage/menu_hooks.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
@@ -42,13 +41,11 @@ class GameTest : public ::testing::Test {
     PlayerPrefs::Open(dir / "prefs.json");
     Format::SetLocale(NumberLocale::Invariant());
     Random::InitState(1);
-    MenuHooks::ClearAll();
     SaveManager::ResetLiveCarData();
     SceneManager::CreateEmptyScene("Test");
   }
   void TearDown() override {
     Engine::Reset();
-    MenuHooks::ClearAll();
     SaveManager::ResetLiveCarData();
   }
 

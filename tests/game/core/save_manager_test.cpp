@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/const.h"
+#include "core/money_label.h"
 #include "core/utils.h"
 #include "game/core/game_fixture.h"
-#include "garage/ui_manager.h"
 #include "platform/core/debug.h"
 #include "platform/core/tween.h"
 #include "platform/save/save_game_store.h"
@@ -362,10 +362,9 @@ TEST_F(SaveManagerTest, OwnershipQueriesReadTheLiveRecord) {
 class MoneyTextTest : public SaveManagerTest {
  protected:
   Text* MakeMoneyText() {
-    auto* ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     Canvas* canvas = UIFactory::CreateCanvas();
     Text* t = UIFactory::CreateText(canvas->gameObject(), "Money", "", {0.5f, 1}, {}, {200, 50});
-    ui->moneyText = t;
+    t->gameObject()->AddComponent<MoneyLabel>();
     return t;
   }
 };

@@ -4,13 +4,15 @@
 
 #include "core/const.h"
 #include "game/garage/menu_fixture.h"
-#include "garage/menu_hooks.h"
+#include "garage/car_adjustments.h"
+#include "garage/menu_car.h"
 #include "platform/core/application.h"
 #include "platform/core/ops.h"
 #include "platform/save/save_game_store.h"
 #include "platform/sound/audio_source.h"
 #include "platform/ui/image.h"
 #include "settings/sound_manager.h"
+#include "support/local_ads.h"
 
 namespace orv::gametest {
 namespace {
@@ -28,7 +30,7 @@ TEST_F(MenuTest, FirstStartShowsTheFirstCarScreenOverAnOpaqueBackdrop) {
   Seconds(0.5);
   ASSERT_TRUE(ui().blueBackground->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(ui().blueBackground->GetComponent<Image>()->color.a, 1.0f);
-  EXPECT_EQ(ui().moneyText->text, "0");
+  EXPECT_EQ(GameObject::Find("Canvas/Top/Money")->GetComponent<Text>()->text, "0");
   EXPECT_TRUE(SaveFiles().empty());
 }
 
@@ -44,7 +46,7 @@ TEST_F(MenuTest, WithAFirstCarTakenTheMenuShowsTheStoredProgress) {
   EnterMenu();
   EXPECT_EQ(GameObject::Find("BuyFirstCar"), nullptr);
   EXPECT_FALSE(ui().blueBackground->gameObject()->activeSelf());
-  EXPECT_EQ(ui().moneyText->text, "15,300");
+  EXPECT_EQ(GameObject::Find("Canvas/Top/Money")->GetComponent<Text>()->text, "15,300");
   EXPECT_EQ(ui().processParking->text, "3");
   EXPECT_EQ(ui().processSlalom->text, "4");
   EXPECT_EQ(ui().processDrift->text, "5");
@@ -111,12 +113,12 @@ TEST_F(MenuTest, BigPanelsOpenOverTheirBackdropAndCloseAgain) {
        0},
   };
   PlayerPrefs::SetInt("firstCar", 1);
+  // The real ad facade of the menu scene over the local provider.
+  LocalAdProvider* ads = test::InstallQuickLocalAds();
   EnterMenu();
-  int ads = 0;
-  MenuHooks::showInterstitialAd = [&ads] { ++ads; };
+  Seconds(0.5);  // the first loads come in
   for (const Case& c : cases) {
     SCOPED_TRACE(c.open);
-    ads = 0;
     RectTransform* panel = ui().*(c.panel);
     GameObject* backdrop = (ui().*(c.backdrop))->gameObject();
     ASSERT_TRUE(Ops::Call(c.open));
@@ -124,29 +126,42 @@ TEST_F(MenuTest, BigPanelsOpenOverTheirBackdropAndCloseAgain) {
     EXPECT_TRUE(panel->gameObject()->activeSelf());
     EXPECT_TRUE(backdrop->activeSelf());
     EXPECT_NEAR(panel->anchoredPosition.y, 0, 0.01f);
+    ASSERT_FALSE(ads->overlay()) << "opening a panel shows no ad";
     ASSERT_TRUE(Ops::Call(c.close));
     Seconds(0.7);
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     EXPECT_FALSE(backdrop->activeSelf());
-    EXPECT_EQ(ads, c.interstitials);
+    AdOverlay* shown = ads->overlay();
+    EXPECT_EQ(shown && shown->format() == AdFormat::Interstitial, c.interstitials == 1);
+    if (shown) {
+      Seconds(0.5);  // the countdown ends, the player closes it, the next one loads
+      shown->Close();
+      Seconds(0.5);
+      EXPECT_FALSE(ads->overlay());
+    }
   }
+  AdSdk::Install(nullptr);
 }
 
 TEST_F(MenuTest, LeavingTheCustomisePanelWritesThePerCarRecordEvenUnchanged) {
   PlayerPrefs::SetInt("firstCar", 1);
   EnterMenu();
-  int doorChecks = 0;
-  MenuHooks::checkDoors = [&doorChecks] { ++doorChecks; };
   menu()->CustomizeMenu();
   Seconds(0.6);
   EXPECT_TRUE(ui().customize->gameObject()->activeSelf());
   EXPECT_FALSE(ui().downMenu->gameObject()->activeSelf());
   EXPECT_TRUE(ui().openDoor->gameObject()->activeSelf());
   EXPECT_TRUE(SaveFiles().empty());
+  // Doors left open close with the panel.
+  CarAdjustments* adjust = CarAdjustments::instance.get();
+  ASSERT_TRUE(adjust && adjust->car && adjust->car->doorL);
+  adjust->OpenDoors();
+  Seconds(1.2);
+  ASSERT_NEAR(adjust->car->doorL->transform().localEulerAngles().y, 36, 0.01f);
   menu()->BackCustomize();
-  Seconds(0.6);
+  Seconds(1.2);
   EXPECT_EQ(SaveFiles(), std::vector<std::string>{"cd"});
-  EXPECT_EQ(doorChecks, 1);
+  EXPECT_NEAR(Mathf::DeltaAngle(0, adjust->car->doorL->transform().localEulerAngles().y), 0, 0.01f);
   EXPECT_TRUE(ui().downMenu->gameObject()->activeSelf());
   EXPECT_FALSE(ui().customize->gameObject()->activeSelf());
   EXPECT_FALSE(ui().openDoor->gameObject()->activeSelf());

@@ -12,6 +12,7 @@
 #include "platform/ads/local_ad_provider.h"
 #include "platform/automation/automation.h"
 #include "support/held_car_input.h"
+#include "support/local_ads.h"
 #include "vehicle/car_settings.h"
 
 namespace orv::gametest {
@@ -35,17 +36,7 @@ class ModeSceneTest : public GameTest {
   }
 
   // A local ad provider answering loads quickly with an ad for `fillRate` of them.
-  void UseAds(float fillRate) {
-    LocalAdCatalogue cat = LocalAdCatalogue::Default();
-    cat.settings.initLatency = 0;
-    cat.settings.loadLatency = 0.2f;
-    cat.settings.fillRate = fillRate;
-    cat.settings.rewardedSeconds = 1;
-    cat.settings.interstitialSeconds = 1;
-    auto p = std::make_unique<LocalAdProvider>(cat);
-    ads = p.get();
-    AdSdk::Install(std::move(p));
-  }
+  void UseAds(float fillRate) { ads = test::InstallQuickLocalAds(fillRate); }
   bool InterstitialShown() {
     return ads && ads->overlay() && ads->overlay()->format() == AdFormat::Interstitial;
   }

@@ -87,6 +87,8 @@ class SettingsTest : public MenuTest {
   }
 
   SoundManager& sound() { return *SoundManager::instance.get(); }
+  // The menu's settings panel, which holds its switches and images.
+  SettingsMenu& menuSettings() { return *FindObjectOfType<SettingsMenu>(); }
   std::string language() { return Localization::Instance()->language(); }
 };
 
@@ -104,16 +106,16 @@ TEST_F(SettingsTest, FirstStartOnATurkishSystemStoresTurkishAndShowsTurkishTexts
   EXPECT_EQ(TextAt(std::string(kPanel) + "/Audio/MusicLabel"), "Müzik");
   EXPECT_EQ(TextAt(std::string(kPanel) + "/Driving/Steering/Label"), "Direksiyon");
   EXPECT_EQ(TextAt(std::string(kPanel) + "/Audio/LanguageName"), "Türkçe");
-  EXPECT_TRUE(ui().flagTR->gameObject()->activeSelf());
-  EXPECT_FALSE(ui().flagEN->gameObject()->activeSelf());
+  EXPECT_TRUE(menuSettings().flagTR->gameObject()->activeSelf());
+  EXPECT_FALSE(menuSettings().flagEN->gameObject()->activeSelf());
 
   // Switching to English relabels the open panel and survives later starts.
   Click(std::string(kPanel) + "/Audio/Language");
   EXPECT_EQ(PlayerPrefs::GetInt("language", -1), 0);
   EXPECT_EQ(language(), Localization::kEnglish);
   EXPECT_EQ(TextAt(std::string(kPanel) + "/Audio/MusicLabel"), "Music");
-  EXPECT_TRUE(ui().flagEN->gameObject()->activeSelf());
-  EXPECT_FALSE(ui().flagTR->gameObject()->activeSelf());
+  EXPECT_TRUE(menuSettings().flagEN->gameObject()->activeSelf());
+  EXPECT_FALSE(menuSettings().flagTR->gameObject()->activeSelf());
 
   SceneManager::LoadScene(0);
   Frames(2);
@@ -151,9 +153,9 @@ TEST_F(SettingsTest, AStoredControlOfFiveColoursTheSteeringWheelAndSelectsIt) {
   SettingsMenu* panel = FindObjectOfType<SettingsMenu>();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->controlIndex, 5);
-  EXPECT_TRUE(IsGreen(ui().steeringImg));
-  EXPECT_TRUE(IsGrey(ui().arrowImg));
-  EXPECT_TRUE(IsGrey(ui().sliderImg));
+  EXPECT_TRUE(IsGreen(menuSettings().steeringImg));
+  EXPECT_TRUE(IsGrey(menuSettings().arrowImg));
+  EXPECT_TRUE(IsGrey(menuSettings().sliderImg));
   EXPECT_EQ(CarSettings::instance().mobileControllerType, MobileControllerType::SteeringWheel);
 }
 
@@ -162,16 +164,16 @@ TEST_F(SettingsTest, EachControlButtonStoresItsChoiceAndSetsTheCarsControlType) 
     const char* button;
     int stored;
     MobileControllerType type;
-    Ref<Image> UIManager::*green;
+    Ref<Image> SettingsGame::*green;
   };
   const Case cases[] = {
-      {"Arrow", 1, MobileControllerType::TouchScreen, &UIManager::arrowImg},
-      {"Slider", 2, MobileControllerType::Tilt, &UIManager::sliderImg},
-      {"Steering", 0, MobileControllerType::SteeringWheel, &UIManager::steeringImg},
+      {"Arrow", 1, MobileControllerType::TouchScreen, &SettingsGame::arrowImg},
+      {"Slider", 2, MobileControllerType::Tilt, &SettingsGame::sliderImg},
+      {"Steering", 0, MobileControllerType::SteeringWheel, &SettingsGame::steeringImg},
   };
   EnterMenu();
   // The default stored choice is the arrows.
-  EXPECT_TRUE(IsGreen(ui().arrowImg));
+  EXPECT_TRUE(IsGreen(menuSettings().arrowImg));
   EXPECT_EQ(CarSettings::instance().mobileControllerType, MobileControllerType::TouchScreen);
   OpenMenuSettings();
   for (const Case& c : cases) {
@@ -180,8 +182,8 @@ TEST_F(SettingsTest, EachControlButtonStoresItsChoiceAndSetsTheCarsControlType) 
     Click(std::string(kPanel) + "/Driving/" + c.button);
     EXPECT_EQ(PlayerPrefs::GetInt("control", -1), c.stored);
     EXPECT_EQ(CarSettings::instance().mobileControllerType, c.type);
-    for (auto img : {&UIManager::arrowImg, &UIManager::sliderImg, &UIManager::steeringImg})
-      EXPECT_EQ(IsGreen(ui().*img), img == c.green);
+    for (auto img : {&SettingsGame::arrowImg, &SettingsGame::sliderImg, &SettingsGame::steeringImg})
+      EXPECT_EQ(IsGreen(menuSettings().*img), img == c.green);
     EXPECT_GT(sound().sfxSource->activeOneShots(), before) << "menu presses sound";
   }
 }
@@ -201,25 +203,25 @@ TEST_F(SettingsTest, TheMenuAppliesStoredMusicAndEffectsAndTheSwitchesFlipThem) 
     EnterMenu();
     EXPECT_EQ(sound().musicSource->isPlaying(), c.music == 1);
     EXPECT_EQ(sound().sfxSource->mute(), c.sfx == 0);
-    EXPECT_EQ(ui().tMusic->isOn(), c.music == 1);
-    EXPECT_EQ(ui().tSound->isOn(), c.sfx == 1);
+    EXPECT_EQ(menuSettings().tMusic->isOn(), c.music == 1);
+    EXPECT_EQ(menuSettings().tEffect->isOn(), c.sfx == 1);
 
     OpenMenuSettings();
     Click(std::string(kPanel) + "/Audio/Music");
     EXPECT_EQ(PlayerPrefs::GetInt("music", -1), 1 - c.music);
     EXPECT_EQ(sound().musicSource->isPlaying(), c.music == 0);
-    EXPECT_EQ(ui().tMusic->isOn(), c.music == 0);
+    EXPECT_EQ(menuSettings().tMusic->isOn(), c.music == 0);
     Click(std::string(kPanel) + "/Audio/Sound");
     EXPECT_EQ(PlayerPrefs::GetInt("sfx", -1), 1 - c.sfx);
     EXPECT_EQ(sound().sfxSource->mute(), c.sfx == 1);
-    EXPECT_EQ(ui().tSound->isOn(), c.sfx == 0);
+    EXPECT_EQ(menuSettings().tEffect->isOn(), c.sfx == 0);
   }
 }
 
 TEST_F(SettingsTest, TheSwitchesDecideFromTheStoredValueNotFromTheirMarker) {
   EnterMenu();
   OpenMenuSettings();
-  ASSERT_TRUE(ui().tMusic->isOn());
+  ASSERT_TRUE(menuSettings().tMusic->isOn());
   ASSERT_TRUE(sound().musicSource->isPlaying());
   // Something else (the radio) turned the music off meanwhile.
   sound().StopMusic();
@@ -227,13 +229,13 @@ TEST_F(SettingsTest, TheSwitchesDecideFromTheStoredValueNotFromTheirMarker) {
   Click(std::string(kPanel) + "/Audio/Music");
   EXPECT_EQ(PlayerPrefs::GetInt("music", -1), 1);
   EXPECT_TRUE(sound().musicSource->isPlaying());
-  EXPECT_TRUE(ui().tMusic->isOn());
+  EXPECT_TRUE(menuSettings().tMusic->isOn());
 
   PlayerPrefs::SetInt("sfx", 0);
   Click(std::string(kPanel) + "/Audio/Sound");
   EXPECT_EQ(PlayerPrefs::GetInt("sfx", -1), 1);
   EXPECT_FALSE(sound().sfxSource->mute());
-  EXPECT_TRUE(ui().tSound->isOn());
+  EXPECT_TRUE(menuSettings().tEffect->isOn());
 }
 
 // ---- the driving and online scenes' panels ----------------------------------------
@@ -277,7 +279,7 @@ TEST_F(ScenePanelTest, MusicTurnedOffWhileDrivingStaysOffBackInTheMenu) {
   SceneManager::LoadScene(0);
   Frames(2);
   EXPECT_FALSE(sound().musicSource->isPlaying());
-  EXPECT_FALSE(ui().tMusic->isOn());
+  EXPECT_FALSE(menuSettings().tMusic->isOn());
 }
 
 TEST_F(ScenePanelTest, TheDrivingPanelAppliesTheStoredSettingsEveryTimeItOpens) {
@@ -322,13 +324,13 @@ TEST_F(ScenePanelTest, TheOnlinePanelChangesTheControlTypeOnlyWhenAButtonIsPress
 TEST_F(SettingsTest, TheStoredQualityIsShownAndAppliedToTheRenderer) {
   struct Case {
     int stored;
-    Ref<Image> UIManager::*green;
+    Ref<Image> SettingsGame::*green;
     int level;
   };
-  const Case cases[] = {{0, &UIManager::highImg, 2},
-                        {1, &UIManager::midImg, 1},
-                        {2, &UIManager::lowImg, 0},
-                        {9, &UIManager::highImg, 2}};
+  const Case cases[] = {{0, &SettingsGame::highImg, 2},
+                        {1, &SettingsGame::midImg, 1},
+                        {2, &SettingsGame::lowImg, 0},
+                        {9, &SettingsGame::highImg, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     Engine::Reset();
@@ -337,8 +339,8 @@ TEST_F(SettingsTest, TheStoredQualityIsShownAndAppliedToTheRenderer) {
     PlayerPrefs::SetInt("quality", c.stored);
     EnterMenu();
     EXPECT_EQ(FindObjectOfType<SettingsMenu>()->qualityIndex, c.stored);
-    for (auto img : {&UIManager::highImg, &UIManager::midImg, &UIManager::lowImg})
-      EXPECT_EQ(IsGreen(ui().*img), img == c.green);
+    for (auto img : {&SettingsGame::highImg, &SettingsGame::midImg, &SettingsGame::lowImg})
+      EXPECT_EQ(IsGreen(menuSettings().*img), img == c.green);
     EXPECT_EQ(QualitySettings::level(), c.level);
   }
 }
