@@ -39,6 +39,12 @@ NetworkObjects::NetworkObjects(net::NetworkClient& client, bool pumpClient)
 NetworkObjects::~NetworkObjects() {
   Engine::RemoveSystem(this);
   net::NetworkCallbacks& cb = client_.callbacks();
+  cb.onJoinedRoom = nullptr;
+  cb.onLeftRoom = nullptr;
+  cb.onPlayerEntered = nullptr;
+  cb.onPlayerLeft = nullptr;
+  cb.onMasterClientSwitched = nullptr;
+  cb.onPlayerPropertiesUpdate = nullptr;
   cb.onInstantiate = nullptr;
   cb.onDestroyView = nullptr;
   cb.onRpc = nullptr;
@@ -56,6 +62,20 @@ NetworkObjects::~NetworkObjects() {
 
 void NetworkObjects::Attach() {
   net::NetworkCallbacks& cb = client_.callbacks();
+  cb.onJoinedRoom = [this] { OnJoinedRoom(); };
+  cb.onLeftRoom = [this] { OnLeftRoom(); };
+  cb.onPlayerEntered = [this](const net::NetPlayer& p) {
+    Deliver([this, p] { onPlayerEntered.Raise(p); });
+  };
+  cb.onPlayerLeft = [this](const net::NetPlayer& p) {
+    Deliver([this, p] { onPlayerLeft.Raise(p); });
+  };
+  cb.onMasterClientSwitched = [this](const net::NetPlayer& p) {
+    Deliver([this, p] { onMasterClientSwitched.Raise(p); });
+  };
+  cb.onPlayerPropertiesUpdate = [this](const net::NetPlayer& p, const net::Properties& changed) {
+    Deliver([this, p, changed] { onPlayerPropertiesUpdate.Raise(p, changed); });
+  };
   cb.onInstantiate = [this](const net::ViewSpawn& spawn) { OnInstantiate(spawn); };
   cb.onDestroyView = [this](int32_t viewId) { OnDestroyView(viewId); };
   cb.onRpc = [this](int32_t viewId, const std::string& method, int32_t sender,
@@ -67,6 +87,18 @@ void NetworkObjects::Attach() {
   cb.onStreamRead = [this](int32_t viewId, net::NetStream& r) { OnStreamRead(viewId, r); };
   cb.onLoadScene = [this](const std::string& scene) { OnLoadScene(scene); };
   cb.sceneLoadProgress = [this] { return loadProgress(); };
+}
+
+// [SECTION] room
+
+void NetworkObjects::OnJoinedRoom() {
+  roomActor_ = client_.localActorNumber();
+  onJoinedRoom.Raise();
+}
+
+void NetworkObjects::OnLeftRoom() {
+  LeaveRoomObjects();
+  onLeftRoom.Raise();
 }
 
 // [SECTION] objects
@@ -238,7 +270,15 @@ void NetworkObjects::OnLoadScene(const std::string& scene) {
   }
   loadOp_ = std::move(op);
   loadingScene_ = scene;
+  sceneAtHold_ = SceneManager::GetActiveScene();
   holding_ = true;
+}
+
+bool NetworkObjects::LoadFinished() const {
+  if (loadOp_ && loadOp_->isDone) return true;
+  // Another load of the same scene may have replaced ours; its arrival serves.
+  Scene* active = SceneManager::GetActiveScene();
+  return active && active != sceneAtHold_ && active->isLoaded() && active->name() == loadingScene_;
 }
 
 float NetworkObjects::loadProgress() const { return loadOp_ ? loadOp_->progress : 0.0f; }
@@ -254,12 +294,7 @@ void NetworkObjects::Deliver(std::function<void()> fn) {
 
 void NetworkObjects::PreUpdate() {
   if (pumpClient_) client_.Service();
-  bool inRoom = client_.inRoom();
-  if (wasInRoom_ && !inRoom) LeaveRoomObjects();
-  wasInRoom_ = inRoom;
-  // Kept past leaving, when the client has forgotten who we were.
-  if (inRoom) roomActor_ = client_.localActorNumber();
-  if (!holding_ || !loadOp_ || !loadOp_->isDone) return;
+  if (!holding_ || !LoadFinished()) return;
   holding_ = false;
   std::vector<std::function<void()>> ready;
   ready.swap(held_);
@@ -278,6 +313,7 @@ void NetworkObjects::OnEngineReset() {
   held_.clear();
   holding_ = false;
   loadOp_.reset();
+  sceneAtHold_ = nullptr;
   warnedStream_.clear();
 }
 

@@ -9,8 +9,10 @@
 // - Everything it reports runs on the main thread: the client is pumped by
 //   the frame loop (NetworkService for Main(), or this layer when made with
 //   pumpClient), and callbacks arrive from inside that pump.
-// - It takes over the client's object, call, event, stream and scene slots
-//   (NetworkCallbacks); game code uses this layer for those instead.
+// - It takes over the client's room, object, call, event, stream and scene
+//   slots (NetworkCallbacks) and offers them as callback lists, so any number
+//   of components can listen and a destroyed listener is skipped; game code
+//   listens here instead. Connection and lobby slots stay with the client.
 // - While a scene load for the room runs, incoming objects, calls and events
 //   are held back and delivered in order once the new scene is active, so a
 //   late joiner's snapshot and cached events land in the room's scene rather
@@ -19,7 +21,8 @@
 //   here is refused before anything is sent, and a remote one we cannot
 //   build leaves a log line.
 //
-// [SECTION] objects  [SECTION] events  [SECTION] scene  [SECTION] frame
+// [SECTION] room  [SECTION] objects  [SECTION] events  [SECTION] scene
+// [SECTION] frame
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,6 +62,16 @@ class NetworkObjects : public FrameSystem {
   net::NetworkClient& client() { return client_; }
   int32_t localActor() const { return client_.localActorNumber(); }
 
+  // [SECTION] room
+  // Joining and leaving are told at once; the others wait, like objects,
+  // while the room's scene loads.
+  CallbackList<> onJoinedRoom;
+  CallbackList<> onLeftRoom;
+  CallbackList<const net::NetPlayer&> onPlayerEntered;
+  CallbackList<const net::NetPlayer&> onPlayerLeft;
+  CallbackList<const net::NetPlayer&> onMasterClientSwitched;
+  CallbackList<const net::NetPlayer&, const net::Properties&> onPlayerPropertiesUpdate;
+
   // [SECTION] objects
   // Creates the template on every client at the pose; the local copy is
   // built at once and returned (null outside a room or for an unknown
@@ -94,6 +107,8 @@ class NetworkObjects : public FrameSystem {
   void RegisterView(NetworkView* view);
   void UnregisterView(NetworkView* view);
 
+  void OnJoinedRoom();
+  void OnLeftRoom();
   void OnInstantiate(const net::ViewSpawn& spawn);
   void OnDestroyView(int32_t viewId);
   void OnRpc(int32_t viewId, const std::string& method, int32_t sender,
@@ -104,18 +119,19 @@ class NetworkObjects : public FrameSystem {
   void OnLoadScene(const std::string& scene);
   // Runs now, or after the scene load when one is running.
   void Deliver(std::function<void()> fn);
+  bool LoadFinished() const;
   GameObject* Build(const net::ViewSpawn& spawn);
   void LeaveRoomObjects();
 
   net::NetworkClient& client_;
   bool pumpClient_;
-  bool wasInRoom_ = false;
   int32_t roomActor_ = 0;  // the local actor number in the room last played
   std::map<int32_t, Ref<NetworkView>> views_;
 
   bool holding_ = false;
   std::string loadingScene_;
   std::shared_ptr<AsyncOperation> loadOp_;
+  const Scene* sceneAtHold_ = nullptr;  // active when the hold began
   std::vector<std::function<void()>> held_;
   std::map<int32_t, bool> warnedStream_;  // one log line per view with bad stream data
 };

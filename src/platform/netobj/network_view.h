@@ -41,7 +41,9 @@ class NetworkObjects;
 class NetworkObserved {
  public:
   virtual ~NetworkObserved() = default;
-  // stream.isWriting() on the owner, isReading() on the other clients.
+  // stream.isWriting() on the owner, isReading() on the other clients. A
+  // reader takes every value into locals and applies them only when
+  // stream.ok(): an update from a peer may not fit.
   virtual void OnNetworkStream(net::NetStream& stream) = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/templates.h"
 #include "platform/net/net_fixture.h"
+#include "platform/net/network_service.h"
 
 namespace orv {
 namespace {
@@ -32,8 +33,12 @@ class KartState : public Component, public NetworkObserved {
       s.SendNext(speed);
       s.SendNext(position);
     } else {
-      speed = s.ReceiveFloat();
-      position = s.ReceiveVector3();
+      // Read whole, then apply: a peer's bad update must not leave half a state.
+      float newSpeed = s.ReceiveFloat();
+      Vector3 newPosition = s.ReceiveVector3();
+      if (!s.ok()) return;
+      speed = newSpeed;
+      position = newPosition;
     }
   }
 };
@@ -69,12 +74,33 @@ class EventLog : public Component {
 struct LayerPlayer {
   LayerPlayer() : objects(client, true) {
     client.callbacks().onConnectedToMaster = [this] { connected = true; };
-    client.callbacks().onJoinedRoom = [this] { ++joined; };
   }
   net::NetworkClient client;
   NetworkObjects objects;
   bool connected = false;
-  int joined = 0;
+};
+
+// Hears the room's comings and goings while enabled.
+class RoomLog : public Component {
+ public:
+  NetworkObjects* layer = nullptr;
+  std::vector<std::string> heard;
+  void OnEnable() override {
+    layer->onPlayerEntered.Add(this, &RoomLog::Entered);
+    layer->onPlayerLeft.Add(this, &RoomLog::Left);
+    layer->onMasterClientSwitched.Add(this, &RoomLog::Master);
+    layer->onLeftRoom.Add(this, &RoomLog::LeftRoom);
+  }
+  void OnDisable() override {
+    layer->onPlayerEntered.Remove(this, &RoomLog::Entered);
+    layer->onPlayerLeft.Remove(this, &RoomLog::Left);
+    layer->onMasterClientSwitched.Remove(this, &RoomLog::Master);
+    layer->onLeftRoom.Remove(this, &RoomLog::LeftRoom);
+  }
+  void Entered(const net::NetPlayer& p) { heard.push_back("entered " + p.nickname); }
+  void Left(const net::NetPlayer& p) { heard.push_back("left " + p.nickname); }
+  void Master(const net::NetPlayer& p) { heard.push_back("master " + p.nickname); }
+  void LeftRoom() { heard.push_back("left the room"); }
 };
 
 // The layer the scenes' objects bind to while a scene builds.
@@ -146,8 +172,19 @@ class NetObjects : public net::test::NetFixture {
     EXPECT_TRUE(p.client.Connect("127.0.0.1", port(), kApp, "1.0", nick));
     EXPECT_TRUE(FramesUntil([&] { return p.connected; })) << nick << " did not connect";
     EXPECT_TRUE(p.client.JoinOrCreateRoom(room, {}));
-    EXPECT_TRUE(FramesUntil([&] { return p.joined == 1; })) << nick << " did not join";
+    EXPECT_TRUE(FramesUntil([&] { return p.client.inRoom(); })) << nick << " did not join";
     return p;
+  }
+
+  // A component of type T on a new object, subscribed to the layer.
+  template <class T>
+  static T* Listener(NetworkObjects& layer, const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->SetActive(false);
+    T* listener = go->AddComponent<T>();
+    listener->layer = &layer;
+    go->SetActive(true);
+    return listener;
   }
 
   template <class T>
@@ -158,6 +195,38 @@ class NetObjects : public net::test::NetFixture {
 
   std::vector<std::unique_ptr<LayerPlayer>> players_;
 };
+
+TEST_F(NetObjects, TheGamesLayerWorksOverTheServiceThatTheFrameLoopPumps) {
+  ASSERT_TRUE(NetworkService::SetServerAddress("127.0.0.1:" + std::to_string(port())));
+  NetworkObjects& game = NetworkObjects::Main();
+  EXPECT_EQ(&game.client(), &NetworkService::Get().client());
+  ASSERT_TRUE(NetworkService::Get().Connect("player"));
+  ASSERT_TRUE(FramesUntil([&] { return game.client().isConnectedAndReady(); }));
+  ASSERT_TRUE(game.client().JoinOrCreateRoom("r", {}));
+  ASSERT_TRUE(FramesUntil([&] { return game.client().inRoom(); }));
+  // Another player of the same game (the service speaks with the build's id).
+  net::test::TestClient other;
+  auto andOther = [&](std::function<bool()> pred) {
+    return FramesUntil([&] {
+      other.net.Service();
+      return pred();
+    });
+  };
+  ASSERT_TRUE(other.net.Connect("127.0.0.1", port(), NetworkSettings::AppId(),
+                                NetworkSettings::GameVersion(), "other"));
+  ASSERT_TRUE(andOther([&] { return other.connected; }));
+  ASSERT_TRUE(other.net.JoinRoom("r"));
+  ASSERT_TRUE(andOther([&] { return other.net.inRoom(); }));
+  net::NetViewSpawn kart = other.net.Instantiate("Kart", Vector3(2, 0, 0), Quaternion::identity());
+  ASSERT_TRUE(andOther([&] { return game.Find(kart.viewId) != nullptr; }));
+  EXPECT_EQ(game.Find(kart.viewId)->ownerActor(), other.net.localActorNumber());
+
+  // The service going takes the layer with it first; its objects stay
+  // harmless until their scene goes.
+  NetworkService::Shutdown();
+  NetworkService::SetServerAddress("");
+  FramesFor(0.05);
+}
 
 TEST_F(NetObjects, ATemplateInstantiatedByOnePlayerAppearsOnALateJoinerAndLeavesWithItsOwner) {
   LayerPlayer& a = Join("a", "r");
@@ -210,6 +279,23 @@ TEST_F(NetObjects, ObservedComponentsReachTheCopiesOnTheStream) {
   kart->GetComponent<KartState>()->speed = 99;
   FramesFor(0.2);
   EXPECT_EQ(Of<KartState>(b.objects, id)->speed, 12.5f);
+
+  // A peer whose updates do not fit the observed components: one log line,
+  // and the copy keeps its state.
+  LogCapture log;
+  net::test::TestClient& odd = InRoom("odd", "r");
+  odd.net.SetSendRate(60);
+  net::NetViewSpawn oddKart = odd.net.Instantiate("Kart", Vector3(), Quaternion::identity());
+  ASSERT_TRUE(FramesUntil([&] { return Of<KartState>(b.objects, oddKart.viewId) != nullptr; }));
+  Of<KartState>(b.objects, oddKart.viewId)->speed = 5;
+  odd.net.callbacks().onStreamWrite = [](int32_t, net::NetStream& s) { s.SendNext(int32_t{1}); };
+  ASSERT_TRUE(FramesUntil([&] { return log.Contains("does not match its observed components"); }));
+  FramesFor(0.2);
+  EXPECT_EQ(Of<KartState>(b.objects, oddKart.viewId)->speed, 5);
+  size_t lines = 0;
+  for (const std::string& line : log.lines())
+    if (line.find("does not match") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 2u) << "one line for each player's copy (a's and b's), not one per update";
 }
 
 TEST_F(NetObjects, ARemoteCallRunsTheNamedMethodOfTheRightObject) {
@@ -254,16 +340,8 @@ TEST_F(NetObjects, ARemoteCallRunsTheNamedMethodOfTheRightObject) {
 TEST_F(NetObjects, EveryListenerReceivesEveryEventWithTheStampedSender) {
   net::test::TestClient& other = InRoom("other", "r");
   LayerPlayer& b = Join("b", "r");
-  auto listener = [&](const char* name) {
-    GameObject* go = GameObject::Create(name);
-    go->SetActive(false);
-    EventLog* log = go->AddComponent<EventLog>();
-    log->layer = &b.objects;
-    go->SetActive(true);
-    return log;
-  };
-  EventLog* lights = listener("Lights");
-  EventLog* raceFlags = listener("RaceFlags");
+  EventLog* lights = Listener<EventLog>(b.objects, "Lights");
+  EventLog* raceFlags = Listener<EventLog>(b.objects, "RaceFlags");
   int32_t sender = other.net.localActorNumber();
   // A forged actor number in the payload changes nothing about the sender.
   other.net.RaiseEvent(9, {NetValue(int32_t{77}), NetValue(true)}, true);
@@ -276,10 +354,29 @@ TEST_F(NetObjects, EveryListenerReceivesEveryEventWithTheStampedSender) {
   // A disabled or destroyed listener hears nothing more; the other still does.
   lights->gameObject()->SetActive(false);
   Destroy(raceFlags->gameObject());
-  EventLog* late = listener("Late");
+  EventLog* late = Listener<EventLog>(b.objects, "Late");
   other.net.RaiseEvent(0, {NetValue(sender), NetValue(int32_t{13})}, false);
   ASSERT_TRUE(FramesUntil([&] { return late->seen.size() == 1; }));
   EXPECT_EQ(lights->seen.size(), 2u);
+}
+
+TEST_F(NetObjects, EveryListenerHearsWhoEntersAndLeavesTheRoom) {
+  net::test::TestClient& ayse = InRoom("ayse", "r");
+  LayerPlayer& b = Join("b", "r");
+  RoomLog* list = Listener<RoomLog>(b.objects, "PlayerList");
+  RoomLog* minimap = Listener<RoomLog>(b.objects, "Minimap");
+  net::test::TestClient& mert = InRoom("mert", "r");
+  ASSERT_TRUE(FramesUntil([&] { return list->heard.size() == 1; }));
+  mert.net.LeaveRoom();
+  ASSERT_TRUE(FramesUntil([&] { return list->heard.size() == 2; }));
+  ayse.net.LeaveRoom();  // the master: the role moves on to b
+  ASSERT_TRUE(FramesUntil([&] { return list->heard.size() == 4; }));
+  b.client.LeaveRoom();
+  ASSERT_TRUE(FramesUntil([&] { return list->heard.size() == 5; }));
+  using Heard = std::vector<std::string>;
+  EXPECT_EQ(list->heard,
+            (Heard{"entered mert", "left mert", "left ayse", "master b", "left the room"}));
+  EXPECT_EQ(minimap->heard, list->heard);
 }
 
 TEST_F(NetObjects, ALateJoinerFollowsTheRoomsSceneAndFindsObjectsAndCachedEventsThere) {
