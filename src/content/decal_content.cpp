@@ -2,6 +2,7 @@
 
 #include "decals/decal_camera.h"
 #include "decals/decal_tex_in_game.h"
+#include "decals/decal_touch.h"
 #include "decals/decals_controller.h"
 #include "garage/car_materials.h"
 #include "garage/menu.h"
@@ -75,6 +76,7 @@ void RegisterDecalContent() {
   AssetLoader::Mount(Application::AssetPath("assets/decals"));
   Template::Register("DecalLayer", BuildLayerQuad);
   DecalsController::RegisterOps();
+  DecalTouch::RegisterOps();
   Automation::SetDumpSection("decals", Dump);
 }
 
@@ -82,6 +84,7 @@ void BuildDecalsController() {
   GameObject* go = GameObject::Create("DecalsController");
   go->SetActive(false);
   auto* c = go->AddComponent<DecalsController>();
+  go->AddComponent<DecalTouch>();
   c->categoryData = DecalCategoryData::Game();
   c->categoryData.LoadThumbnails(Application::AssetPath("assets/decals"));
   c->bodyMaterial = CarMaterials::Paint();

@@ -24,7 +24,7 @@ using car_model::MeshBuilder;
 using car_model::MeshChild;
 
 constexpr float kRoomHalf = 9.0f;
-constexpr float kRoomHeight = 4.6f;
+constexpr float kRoomHeight = 6.6f;  // room above the car for the decal editor's top view
 const Color kFog{0.16f, 0.17f, 0.19f, 1};
 
 void Light_() {

@@ -235,7 +235,7 @@ void BuildCustomization(GameObject* canvas, UIManager& ui) {
 
   // The decal editor lives on a screen of its own.
   RectTransform* decal = UIFactory::CreateFill(canvas, "DecalCanvas");
-  Labelled(decal->gameObject(), "Back", "menu.back", "Back", {0, 1}, {96, -60}, {150, 72})
+  Labelled(decal->gameObject(), "Back", "menu.back", "Back", {0, 1}, {96, -150}, {150, 72})
       ->onClick.AddOperation("Menu.BackDecal");
   decal->gameObject()->SetActive(false);
   ui.decalCanvas = decal->gameObject();

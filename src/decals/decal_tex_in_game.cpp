@@ -5,6 +5,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
+#include "platform/render/png_codec.h"
 
 namespace orv {
 
@@ -35,6 +36,8 @@ void DecalTexInGame::Start() {
   }
   shown_ = emptyTex;
   const std::string path = GetSavePath();
+  // The garage may have just asked for the picture to be written.
+  PngCodec::WaitForBackgroundWrites();
   if (Files::Exists(path)) {
     Debug::Log("file exists, loading");
     auto bytes = Files::ReadAll(path);

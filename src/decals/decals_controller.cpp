@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "decals/decal_camera.h"
+#include "decals/decal_touch.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ops.h"
@@ -31,6 +32,7 @@ void DecalsController::OnDestroy() {
 
 void DecalsController::Init() {
   if (isInit) return;
+  decalTouch = GetComponent<DecalTouch>();
   DecalCamera* dc =
       DecalCamera::Create("CameraDiffuse", resolution, DecalLayer::kRenderLayer, cameraPosition);
   decalCamera = dc;
@@ -70,8 +72,7 @@ std::shared_ptr<DecalLayer> DecalsController::AddLayerTo(UVArea& area,
   // The new layer is the top of the stack (sibling index 0) and current.
   currentLayer = layer;
   if (layer->category) currentCategory = layer->category;
-  touchTarget = layer->obj1_Diffuse;
-  fingerInput = true;
+  TouchLayer(layer);
   for (auto& l : area.layers) l->UpdateZ();
   return layer;
 }
@@ -95,7 +96,7 @@ void DecalsController::RemoveCurrentLayer() {
   currentLayer->RemoveRelatedObjects();
   std::erase(currentUVArea->layers, currentLayer);
   currentLayer.reset();
-  touchTarget.Reset();
+  if (decalTouch) decalTouch->decal.Reset();
   for (auto& l : currentUVArea->layers) l->UpdateZ();
 }
 
@@ -114,8 +115,7 @@ void DecalsController::SetCurrentLayer(int index) {
     if (l->GetIndex() != index) continue;
     currentLayer = l;
     if (l->category) currentCategory = l->category;
-    touchTarget = l->obj1_Diffuse;
-    fingerInput = true;
+    TouchLayer(l);
     return;
   }
 }
@@ -138,7 +138,15 @@ int DecalsController::GetCurrentAreaLayerCount() const {
   return currentUVArea ? static_cast<int>(currentUVArea->layers.size()) : 0;
 }
 
-void DecalsController::StopFingerInput() { fingerInput = false; }
+void DecalsController::TouchLayer(const std::shared_ptr<DecalLayer>& layer) {
+  if (!decalTouch) return;
+  decalTouch->decal = layer->obj1_Diffuse;
+  decalTouch->canGetInput = true;
+}
+
+void DecalsController::StopFingerInput() {
+  if (decalTouch) decalTouch->canGetInput = false;
+}
 
 void DecalsController::Reset() {
   for (UVArea& a : uvAreas) {
@@ -146,7 +154,7 @@ void DecalsController::Reset() {
     a.layers.clear();
   }
   currentLayer.reset();
-  touchTarget.Reset();
+  if (decalTouch) decalTouch->decal.Reset();
 }
 
 void DecalsController::RegisterOps() {

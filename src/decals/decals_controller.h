@@ -27,6 +27,7 @@ namespace orv {
 
 class Camera;
 class DecalCamera;
+class DecalTouch;
 
 class DecalsController : public Component {
  public:
@@ -57,10 +58,9 @@ class DecalsController : public Component {
   bool isInit = false;
   int totalLayerCount = 0;
 
-  // The touch handling's target and switch: SetCurrentLayer aims it at the
+  // The touch handling on the same object: SetCurrentLayer aims it at the
   // current layer's quad and switches it on, StopFingerInput switches it off.
-  Ref<GameObject> touchTarget;
-  bool fingerInput = false;
+  Ref<DecalTouch> decalTouch;
 
   std::string savePathData = "Tavik";
   std::string saveName = "646563616c";
@@ -105,6 +105,7 @@ class DecalsController : public Component {
 
  private:
   Routine LoadAtEndOfFrame();
+  void TouchLayer(const std::shared_ptr<DecalLayer>& layer);
   std::shared_ptr<DecalLayer> AddLayerTo(UVArea& area, const DecalCategory* category, int texIndex);
 };
 

@@ -114,10 +114,9 @@ bool DecalsController::SaveTexture(const std::string& path) {
     Debug::LogError("decals: the decal texture could not be read; " + path + " not written");
     return false;
   }
-  if (!PngCodec::WriteFile(path, StraightTopDown(*pixels))) {
-    Debug::LogError("decals: the decal picture could not be written to " + path);
-    return false;
-  }
+  // Encoded and written on the writer's thread, so leaving the editor does
+  // not hold up a frame; the fastest compression suits a mostly clear picture.
+  PngCodec::WriteFileInBackground(path, StraightTopDown(*pixels), 1);
   return true;
 }
 

@@ -2,12 +2,18 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/debug.h"
+#include "platform/core/files.h"
 
 namespace orv {
 
@@ -101,7 +107,7 @@ bool PngCodec::Decode(const uint8_t* data, size_t size, PngImage& out) {
   return true;
 }
 
-std::vector<uint8_t> PngCodec::Encode(const PngImage& image) {
+std::vector<uint8_t> PngCodec::Encode(const PngImage& image, int level) {
   std::vector<uint8_t> bytes;
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -125,7 +131,7 @@ std::vector<uint8_t> PngCodec::Encode(const PngImage& image) {
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Screenshots are written often; level 6 halves the time of 9 for a few percent of size.
-  png_set_compression_level(png, 6);
+  png_set_compression_level(png, std::clamp(level, 1, 9));
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
     rows[y] = const_cast<png_bytep>(image.rgba.data() + static_cast<size_t>(y) * image.width * 4);
@@ -170,5 +176,85 @@ bool PngCodec::ReadFile(const std::string& path, PngImage& out) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   return Decode(bytes, out);
 }
+
+// ---- background writes -------------------------------------------------------------
+
+namespace {
+
+class PngWriter {
+ public:
+  ~PngWriter() {
+    Wait();
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+  }
+
+  void Add(std::string path, PngImage image, int level) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+      jobs_.push_back({std::move(path), std::move(image), level});
+      ++pending_;
+    }
+    wake_.notify_one();
+  }
+
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+  }
+
+ private:
+  struct Job {
+    std::string path;
+    PngImage image;
+    int level;
+  };
+
+  void Work() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      std::vector<uint8_t> bytes = PngCodec::Encode(job.image, job.level);
+      if (bytes.empty() || !Files::WriteAtomic(job.path, std::string(bytes.begin(), bytes.end())))
+        Debug::LogError("PNG: " + job.path + " could not be written");
+      {
+        std::lock_guard lock(mutex_);
+        --pending_;
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<Job> jobs_;
+  int pending_ = 0;
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+PngWriter& Writer() {
+  static PngWriter writer;
+  return writer;
+}
+
+}  // namespace
+
+void PngCodec::WriteFileInBackground(const std::string& path, PngImage image, int level) {
+  Writer().Add(path, std::move(image), level);
+}
+
+void PngCodec::WaitForBackgroundWrites() { Writer().Wait(); }
 
 }  // namespace orv

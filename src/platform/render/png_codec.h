@@ -22,11 +22,19 @@ class PngCodec {
   static bool Decode(const std::vector<uint8_t>& bytes, PngImage& out) {
     return Decode(bytes.data(), bytes.size(), out);
   }
-  // Empty on failure.
-  static std::vector<uint8_t> Encode(const PngImage& image);
+  // Empty on failure. `level` is zlib's, 1 (fastest) to 9 (smallest).
+  static std::vector<uint8_t> Encode(const PngImage& image, int level = 6);
   // Writes through a temporary file and a rename, so a crash never leaves half a PNG.
   static bool WriteFile(const std::string& path, const PngImage& image);
   static bool ReadFile(const std::string& path, PngImage& out);
+
+  // Encodes and writes on a worker thread, in the order asked, through a
+  // temporary file that is flushed to disk and renamed; failures are logged.
+  // The caller's frame does not wait for the encoder or the disk.
+  static void WriteFileInBackground(const std::string& path, PngImage image, int level = 6);
+  // Returns once every background write asked for so far is on disk (before
+  // reading one of those files back, and at exit).
+  static void WaitForBackgroundWrites();
 };
 
 }  // namespace orv

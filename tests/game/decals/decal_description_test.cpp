@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "decals/decal_layer_simple.h"
+#include "decals/remote_decals.h"
 #include "decals/save_parser.h"
 #include "game/decals/decals_fixture.h"
 #include "platform/core/debug.h"
@@ -167,6 +168,41 @@ TEST_F(DecalDescriptionTest, RemoteLayersClipToTheFixedStripOfTheirArea) {
     EXPECT_FLOAT_EQ(r.z, k.clip.z);
     EXPECT_FLOAT_EQ(r.w, k.clip.w);
   }
+}
+
+TEST_F(DecalDescriptionTest, AnotherPlayersDescriptionIsDrawnOnTheirCarsOwnLayer) {
+  DecalCategorySimpleData cats;
+  cats.categories = {{"Solid"}};
+  auto body = Material::Create("Orvane/Car Decal");
+  // A big red decal on the right side, one of a category nobody has, and a
+  // green one on the left side under a yellow one.
+  const std::string text =
+      "a=3\n"
+      "l=2\ng=0\np=0.150*-0.500*1.010\nr=0\nw=2\nh=2\nc=0*1*0*1\nf=0\ns=0\n"
+      "g=0\np=0.150*-0.200*1.000\nr=0\nw=0.1\nh=0.1\nc=1*1*0*1\nf=0\ns=0\n"
+      "l=1\ng=7\np=0.5*-0.5*1\nr=0\nw=2\nh=2\nc=1*1*1*1\nf=0\ns=0\n"
+      "l=1\ng=0\np=0.850*-0.500*1.000\nr=0\nw=2\nh=2\nc=1*0*0*1\nf=0\ns=0\n";
+  RemoteDecals* r = RemoteDecals::Build(text, 20, body, {0, -800, 0}, cats);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->layers.size(), 3u);
+  EXPECT_EQ(body->GetTexture("_DecalTex"), r->camera->texture);
+  for (auto& l : r->layers) EXPECT_EQ(l->obj1_Diffuse->layer, 20);
+  Frames(2);
+  if (!EnsureRenderer()) GTEST_SKIP() << "no off-screen GL on this machine";
+  r->camera->RenderNow();
+  auto px = render_->renderer()->ReadPixels(r->camera->texture);
+  const int n = px->width();
+  auto at = [&](float u, float vDown) {
+    return px->GetPixel32(static_cast<int>(u * n), n - 1 - static_cast<int>(vDown * n));
+  };
+  EXPECT_GT(at(0.85f, 0.5f).r, 200);
+  EXPECT_LT(at(0.85f, 0.5f).g, 40);
+  EXPECT_GT(at(0.1f, 0.6f).g, 200);
+  EXPECT_LT(at(0.1f, 0.6f).r, 40);
+  Color32 top = at(0.15f, 0.2f);  // the yellow one, saved above the green one
+  EXPECT_GT(top.r, 200);
+  EXPECT_GT(top.g, 200);
+  EXPECT_EQ(at(0.5f, 0.5f).a, 0) << "the unknown category made nothing";
 }
 
 }  // namespace

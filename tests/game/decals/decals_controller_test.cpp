@@ -228,6 +228,7 @@ TEST_F(DecalsControllerTest, SavingClearingAndLoadingGivesTheSamePicture) {
   auto before = Picture(c);
   if (!before) GTEST_SKIP() << "no off-screen GL on this machine";
   c->SaveConfiguration();
+  PngCodec::WaitForBackgroundWrites();
   const std::string desc = dir / "Tavik/646563616c/636f6e666967.sv";
   const std::string pic = dir / "Tex/0tex.png";
   ASSERT_TRUE(Files::Exists(desc));

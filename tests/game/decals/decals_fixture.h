@@ -7,6 +7,7 @@
 
 #include "content/decal_content.h"
 #include "decals/decal_camera.h"
+#include "decals/decal_touch.h"
 #include "decals/decals_controller.h"
 #include "game/core/game_fixture.h"
 #include "platform/render/asset_loader.h"
@@ -51,11 +52,13 @@ class DecalsTest : public GameTest {
     ASSERT_TRUE(PngCodec::WriteFile(dir / ("images/" + address), img));
   }
 
-  // The controller with categories "Solid" (0) and "Missing" (1), started.
-  DecalsController* MakeController() {
+  // The controller with categories "Solid" (0) and "Missing" (1), started;
+  // with its touch handling when asked.
+  DecalsController* MakeController(bool withTouch = false) {
     GameObject* go = GameObject::Create("DecalsController");
     go->SetActive(false);
     auto* c = go->AddComponent<DecalsController>();
+    if (withTouch) go->AddComponent<DecalTouch>();
     for (const char* name : {"Solid", "Missing"}) {
       DecalCategory cat;
       cat.name = name;

@@ -76,3 +76,29 @@ TEST(PngCodec, WriteFileLeavesNoTemporaryBehind) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(PngCodec, BackgroundWritesLandInOrderAndWholeAndFailuresAreLogged) {
+  test::TempFolder dir;
+  const std::string path = dir.path() + "/pic.png";
+  // The same file written three times: the last picture asked for wins.
+  for (uint8_t shade : {10, 20, 30})
+    PngCodec::WriteFileInBackground(path,
+                                    PngImage{64, 64, std::vector<uint8_t>(64 * 64 * 4, shade)}, 1);
+  PngCodec::WaitForBackgroundWrites();
+  PngImage back;
+  ASSERT_TRUE(PngCodec::ReadFile(path, back));
+  EXPECT_EQ(back.rgba[0], 30);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  LogCapture log;
+  // A folder that cannot be made: a file stands where it would go.
+  std::fclose(std::fopen((dir.path() + "/file").c_str(), "w"));
+  PngCodec::WriteFileInBackground(dir.path() + "/file/pic.png", back);
+  PngCodec::WaitForBackgroundWrites();
+  EXPECT_TRUE(log.Contains("could not be written"));
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,52 @@
+#pragma once
+// Moves, turns and sizes the decal being edited by touch, directly on its
+// quad: one finger drags it (one pixel of finger travel moves it one pixel of
+// the decal texture, turned to match the view), two fingers twist and pinch
+// it. Choosing a view (left side, top, right side) also aims the garage's
+// orbit camera at that side. On a desktop: left-drag moves, the wheel
+// pinches, right-drag or Q / E twists.
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace orv {
+
+class Camera;
+class CameraRotate;
+
+class DecalTouch : public Component {
+ public:
+  enum class View : uint8_t { Left = 0, Top = 1, Right = 2 };
+
+  Ref<GameObject> decal;
+  Ref<CameraRotate> camRotate;
+  bool isOnlyX = false, isOnlyY = false;
+  float minScale = 0.02f, maxScale = 2.0f;
+  bool canGetInput = false;
+  View viewType = View::Right;
+  float Sensitivity = 1;
+  // Q / E turn the decal at this rate.
+  float keyTwistDegreesPerSecond = 90;
+
+  void LeftView();
+  void TopView();
+  void RightView();
+  void SetScaleX(bool onlyX) { isOnlyX = onlyX; }
+  void SetScaleY(bool onlyY) { isOnlyY = onlyY; }
+
+  // One frame of manipulation from the given measures (Update feeds it the
+  // fingers' measures; tests call it directly).
+  void Apply(float dx, float dy, float twistDegrees, float pinch, int fingers);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  static void RegisterOps();
+
+ private:
+  Ref<Camera> camera_;
+};
+
+}  // namespace orv

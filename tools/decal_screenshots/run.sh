@@ -1,0 +1,26 @@
+#!/bin/sh
+# Pictures of the garage car wearing a prepared livery on its left side, top
+# and right side, taken through the decal editor's three views.
+#   tools/decal_screenshots/run.sh [orvane binary] [output folder]
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+bin=${1:-$here/../../build/ci/src/orvane}
+out=${2:-$here/../../docs}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data/Tavik/646563616c" "$out"
+echo '{"firstCar": {"i": 1}}' > "$work/data/prefs.json"
+cp "$here/livery.sv" "$work/data/Tavik/646563616c/636f6e666967.sv"
+cat > "$work/script.json" <<JSON
+[{"at": 0.3, "call": "Menu.CustomizeMenu"},
+ {"at": 0.8, "call": "Customize.CustomizeDecal"},
+ {"at": 0.9, "call": "DecalTouch.LeftView"},
+ {"at": 2.8, "screenshot": "$out/decals_left.png"},
+ {"at": 2.9, "call": "DecalTouch.TopView"},
+ {"at": 4.8, "screenshot": "$out/decals_top.png"},
+ {"at": 4.9, "call": "DecalTouch.RightView"},
+ {"at": 6.8, "screenshot": "$out/decals_right.png"}]
+JSON
+"$bin" --headless --seed 1 --data-dir "$work/data" --script "$work/script.json" > "$work/log.txt" 2>&1 ||
+  { cat "$work/log.txt"; exit 1; }
+echo "written: $out/decals_left.png $out/decals_top.png $out/decals_right.png"
