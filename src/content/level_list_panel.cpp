@@ -4,6 +4,7 @@
 #include "content/menu_scene.h"
 #include "content/parking_scene.h"
 #include "content/slalom_scene.h"
+#include "content/stunt_scene.h"
 #include "core/save_manager.h"
 #include "core/utils.h"
 #include "garage/ui_manager.h"
@@ -69,6 +70,7 @@ void LevelListPanel::Refresh() {
   int reached = !save                       ? 1
                 : mode == kDriftSceneIndex  ? save->UnlockedDrift()
                 : mode == kSlalomSceneIndex ? save->UnlockedSlalom()
+                : mode == kStuntSceneIndex  ? save->UnlockedStunt()
                                             : save->UnlockedParking();
   if (!panel) return;
   for (LevelButton* b : panel->gameObject()->GetComponentsInChildren<LevelButton>(true)) {
@@ -100,6 +102,12 @@ void LevelListPanel::RegisterOps() {
   });
   Ops::Register("LevelList.CloseSlalom", [](const OpArg&) {
     if (LevelListPanel* p = ListOf(kSlalomSceneIndex)) p->Close();
+  });
+  Ops::Register("LevelList.OpenStunt", [](const OpArg&) {
+    if (LevelListPanel* p = ListOf(kStuntSceneIndex)) p->Open();
+  });
+  Ops::Register("LevelList.CloseStunt", [](const OpArg&) {
+    if (LevelListPanel* p = ListOf(kStuntSceneIndex)) p->Close();
   });
 }
 
@@ -204,6 +212,16 @@ void BuildLevelList(GameObject* canvas, UIManager& ui) {
                   {},
                   ui.processSlalom.get()};
     for (const LevelsSlalom& l : levels->levels) spec.rewards.push_back(l.levelBonus);
+    BuildList(canvas, spec);
+  } else {
+    Debug::LogError("level list: " + error);
+  }
+  if (auto levels = LevelData::LoadFile(Application::AssetPath(kStuntCatalogue), &error)) {
+    ListSpec spec{
+        kStuntSceneIndex,      "StuntLevels",          "mode.stuntlevels",           "Stunt levels",
+        "LevelList.OpenStunt", "LevelList.CloseStunt", "LevelSelect.OpenStuntLevel", {},
+        ui.processStunt.get()};
+    for (const Levels& l : levels->levels) spec.rewards.push_back(l.levelBonus);
     BuildList(canvas, spec);
   } else {
     Debug::LogError("level list: " + error);

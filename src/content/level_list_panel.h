@@ -1,9 +1,9 @@
 #pragma once
-// The menu's level lists of parking, drift and slalom: one button per level
-// of the catalogue, locked beyond the level reached, ticked below it, showing
-// its reward. "LevelList.Open"/"Close" work the parking list,
-// "LevelList.OpenDrift"/"CloseDrift" the drift one,
-// "LevelList.OpenSlalom"/"CloseSlalom" the slalom one.
+// The menu's level lists of parking, drift, slalom and stunt: one button per
+// level of the catalogue, locked beyond the level reached, ticked below it,
+// showing its reward. "LevelList.Open"/"Close" work the parking list,
+// "LevelList.OpenDrift"/"CloseDrift" the drift one, "LevelList.OpenSlalom"/
+// "CloseSlalom" the slalom one, "LevelList.OpenStunt"/"CloseStunt" the stunt one.
 #include "platform/core/component.h"
 #include "platform/ui/rect_transform.h"
 

@@ -7,6 +7,7 @@
 #include "content/parking_scene.h"
 #include "content/return_to_menu.h"
 #include "content/slalom_scene.h"
+#include "content/stunt_scene.h"
 #include "platform/core/ops.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_factory.h"
@@ -24,11 +25,10 @@ struct Placeholder {
 };
 
 // Build index 6 stays free for the test ground of the car; parking (1),
-// slalom (2) and drift (3) have their own scenes.
+// slalom (2), drift (3) and stunt (7) have their own scenes.
 constexpr Placeholder kScenes[] = {
     {4, "Airport", "map.airport", "Airport"},
     {5, "City", "map.city", "City"},
-    {7, "Stunt", "mode.stunt", "Stunt"},
     {8, "Multi", "mode.online", "Online"},
 };
 
@@ -69,6 +69,7 @@ void RegisterPlaceholderScenes() {
   RegisterParkingScene();
   RegisterDriftScene();
   RegisterSlalomScene();
+  RegisterStuntScene();
 }
 
 }  // namespace orv

@@ -30,6 +30,11 @@ void LevelSelect::OpenSlalomLevel(int i) {
   StartCoroutine(Load(kSlalomScene));
 }
 
+void LevelSelect::OpenStuntLevel(int i) {
+  if (SaveManager* save = SaveManager::instance.get()) save->selectedLevel = i;
+  StartCoroutine(Load(kStuntScene));
+}
+
 Routine LevelSelect::Load(int scene) {
   if (loading) loading->SetActive(true);
   std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync(scene);
@@ -44,6 +49,7 @@ void LevelSelect::RegisterOps() {
   Ops::Method<LevelSelect>("LevelSelect.OpenLevel", &LevelSelect::OpenLevel);
   Ops::Method<LevelSelect>("LevelSelect.OpenDriftLevel", &LevelSelect::OpenDriftLevel);
   Ops::Method<LevelSelect>("LevelSelect.OpenSlalomLevel", &LevelSelect::OpenSlalomLevel);
+  Ops::Method<LevelSelect>("LevelSelect.OpenStuntLevel", &LevelSelect::OpenStuntLevel);
 }
 
 }  // namespace orv

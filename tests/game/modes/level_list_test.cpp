@@ -63,7 +63,8 @@ TEST_F(LevelListTest, EachModeListFollowsItsOwnCounterAndOpensItsOwnScene) {
     const char* openOp;
     int scene;
     int reached;
-  } cases[] = {{"SlalomLevels", "LevelList.OpenSlalom", 2, 4}};
+  } cases[] = {{"SlalomLevels", "LevelList.OpenSlalom", 2, 4},
+               {"StuntLevels", "LevelList.OpenStunt", 7, 6}};
   for (const Case& c : cases) {
     SetUp();
     PlayerPrefs::SetInt("firstCar", 1);

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModeCase{"Parking", 1, "Parking", "assets/replays/parking/1.json",
                                "assets/data/levels/parking.json", "unlockedParking"},
                       ModeCase{"Slalom", 2, "Slalom", "assets/replays/slalom/1.json",
-                               "assets/data/levels/slalom.json", "unlockedSlalom"}),
+                               "assets/data/levels/slalom.json", "unlockedSlalom"},
+                      ModeCase{"Stunt", 7, "Stunt", "assets/replays/stunt/1.json",
+                               "assets/data/levels/stunt.json", "unlockedStunt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

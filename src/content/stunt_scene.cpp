@@ -1,0 +1,127 @@
+#include "content/stunt_scene.h"
+
+#include <memory>
+
+#include "content/driving_controls_builder.h"
+#include "content/mode_panels.h"
+#include "content/mode_scene.h"
+#include "content/return_to_menu.h"
+#include "content/stunt_level_builder.h"
+#include "core/catalogue.h"
+#include "core/save_manager.h"
+#include "driving/driving_control_set.h"
+#include "modes/game_manager_stunt.h"
+#include "modes/stunt_cp_info.h"
+#include "modes/stunt_watch_continue.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/sound/audio_source.h"
+#include "platform/ui/ui_factory.h"
+#include "settings/localize.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_template.h"
+
+namespace orv {
+
+namespace {
+
+constexpr Color kNotice{0.16f, 0.62f, 0.32f, 0.96f};
+const Vector3 kFlat{1, 0, 1};
+
+LevelData LoadCatalogue() {
+  std::string error;
+  auto data = LevelData::LoadFile(Application::AssetPath(kStuntCatalogue), &error);
+  if (!data) {
+    Debug::LogError("stunt: " + error + "; the scene has no levels");
+    return {};
+  }
+  StuntLevelBuilder::RegisterTemplates(*data);
+  return *data;
+}
+
+// The reset button under the level number, and the checkpoint notice that
+// slides in from the top.
+void BuildStuntHud(ModePanels& panels, GameManagerStunt& m) {
+  Button* reset =
+      UIFactory::CreateButton(panels.controls, "Reset", Localize("stunt.reset", "Reset car"),
+                              {0, 1}, {240, -140}, {200, 64}, UIPalette::kAccentDark, 26);
+  reset->onClick.AddOperation("GameManagerStunt.ResetCar");
+
+  Image* notice = UIFactory::CreateImage(panels.canvas, "Checkpoint", {0.5f, 1}, {0, 100},
+                                         {420, 76}, kNotice, 24);
+  notice->rectTransform()->pivot = {0.5f, 1};
+  notice->raycastTarget = false;
+  Text* t = UIFactory::CreateText(notice->gameObject(), "Text",
+                                  Localize("stunt.checkpoint", "Checkpoint!"), {0.5f, 0.5f}, {},
+                                  {400, 64}, 36);
+  t->fontStyle = FontStyle::Bold;
+  notice->gameObject()->AddComponent<StuntCpInfo>();
+  notice->gameObject()->SetActive(false);
+  m.cpInfoText = notice->gameObject();
+}
+
+void BuildStunt(SceneBuild& build) {
+  auto panels = std::make_shared<ModePanels>();
+  build.Step([] {
+    ModeScene::EnsureServices();
+    ModeScene::BuildWorld();
+  });
+  build.Step([panels] {
+    ModePanelLabels labels;
+    labels.earningKey = "result.stunt";
+    labels.earning = "Stunt";
+    labels.failKey = "result.fell";
+    labels.fail = "You fell off the course";
+    labels.continueOp = "GameManagerStunt.WatchContinue";
+    labels.waitDestroyCountdown = false;
+    *panels = ModePanelsBuilder::Build(labels);
+    // The panels grow into view from flat.
+    for (GameObject* p : {panels->completed, panels->gameOver, panels->watchVideo})
+      p->transform().SetLocalScale(kFlat);
+    auto* countdown = panels->watchVideo->AddComponent<StuntWatchContinue>();
+    countdown->img = panels->countdownBar;
+  });
+  build.Step([panels] {
+    GameObject* go = GameObject::Create("GameManager");
+    auto* m = go->AddComponent<GameManagerStunt>();
+    go->AddComponent<ReturnToMenu>();
+    auto* coin = go->AddComponent<AudioSource>();
+    coin->SetClip(AudioClip::Load(Application::AssetPath("assets/sounds/coin_pickup.wav")));
+    coin->SetSpatialBlend(0);
+    m->coinSound = coin;
+    m->levelData = LoadCatalogue();
+    m->playerCars = ModeScene::Cars(Catalogue::Get());
+    m->background = panels->background;
+    m->pause = panels->pause;
+    m->settings = panels->settings;
+    m->hud = panels->controls;
+    if (DrivingControlSet* controls = BuildDrivingControls())
+      m->controlCanvas = controls->gameObject();
+    m->completed = panels->completed;
+    m->gameOver = panels->gameOver;
+    m->watchContinue = panels->watchVideo;
+    m->doubleButton = panels->doubleButton;
+    m->doubleShine = panels->doubleShine;
+    m->stuntScoreText = panels->earningText;
+    m->bonusScoreText = panels->bonusText;
+    m->totalText = panels->totalText;
+    BuildStuntHud(*panels, *m);
+    const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
+    if (panels->levelText)
+      panels->levelText->text = Localize("mode.level", "Level") + " " + std::to_string(level);
+  });
+}
+
+}  // namespace
+
+void RegisterStuntScene() {
+  RegisterCarTemplates();
+  GameManagerStunt::RegisterOps();
+  RegisterDrivingControlOperations();
+  SceneManager::Register(kStuntSceneIndex, "Stunt", BuildStunt);
+  CarSceneManager::RegisterCarDump();
+}
+
+}  // namespace orv
