@@ -230,6 +230,10 @@ void BuildCustomization(GameObject* canvas, UIManager& ui) {
   ui.buyPartPrice =
       UIFactory::CreateText(buy->gameObject(), "Price", "0", {0.5f, 0}, {0, -20}, {200, 36}, 24,
                             TextAnchor::MiddleCenter, UIPalette::kText);
+  // Beside it, with it: the same entry for this visit, for a rewarded ad.
+  Labelled(buy->gameObject(), "Rent", "custom.rent", "Rent", {0, 0.5f}, {-90, 0}, {160, 80},
+           UIPalette::kAccent)
+      ->onClick.AddOperation("Customize.RentPart");
   buy->gameObject()->SetActive(false);
   ui.buyPart = buy->GetComponent<RectTransform>();
 

@@ -8,6 +8,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/format.h"
 #include "platform/save/save_game_store.h"
+#include "platform/ui/button.h"
 
 namespace orv::gametest {
 namespace {
@@ -117,6 +118,49 @@ TEST_F(CustomizeTest, ARentedRimIsFittedUnlockedAndSelectableAgainInTheSameVisit
   Ops::Call("Customize.SelectRim", 4);
   EXPECT_FALSE(BuyShown());
   EXPECT_EQ(car().rm, 4);
+}
+
+// Every kind panel offers an unowned entry for rent beside its price, and
+// the button rents it; an owned entry offers neither.
+TEST_F(CustomizeTest, EveryKindPanelHasARentButtonForEntriesNotOwned) {
+  EnterGarage();
+  struct Kind {
+    const char* panel;
+    const char* select;
+    CarParts kind;
+  } kinds[] = {
+      {"Customize.CustomizeSpoiler", "Customize.SelectSpoiler", CarParts::SPOILER},
+      {"Customize.CustomizeCarColor", "Customize.SelectCarColor", CarParts::CAR_COLOR},
+      {"Customize.CustomizeRim", "Customize.SelectRim", CarParts::RIM},
+      {"Customize.CustomizeSticker", "Customize.SelectSticker", CarParts::STICKER},
+      {"Customize.CustomizeHood", "Customize.SelectHood", CarParts::HOOD},
+      {"Customize.CustomizeExhaust", "Customize.SelectExhaust", CarParts::EXHAUST},
+      {"Customize.CustomizeBaggage", "Customize.SelectBaggage", CarParts::BAGGAGE},
+      {"Customize.CustomizeWindowColor", "Customize.SelectWindowColor", CarParts::WINDOW_COLOR},
+      {"Customize.CustomizeGrill", "Customize.SelectGrill", CarParts::GRILL},
+  };
+  GameObject* rent = ui().buyPart ? ui().buyPart->gameObject()->FindChild("Rent") : nullptr;
+  ASSERT_NE(rent, nullptr) << "no rent button in the garage";
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.panel);
+    Ops::Call(k.panel);
+    Seconds(0.6);
+    Ops::Call(k.select, 1);
+    EXPECT_TRUE(rent->activeInHierarchy());
+    EXPECT_TRUE(rent->GetComponent<Button>()->IsInteractable());
+    Ops::Call(k.select, 0);
+    EXPECT_FALSE(rent->activeInHierarchy());
+  }
+
+  Ops::Call("Customize.CustomizeHood");
+  Seconds(0.6);
+  Ops::Call("Customize.SelectHood", 2);
+  rent->GetComponent<Button>()->Press();
+  WatchAd();
+  EXPECT_TRUE(RentCarPart::IsRented(CarParts::HOOD, 2));
+  EXPECT_EQ(car().hd, 2);
+  EXPECT_FALSE(car().hoods[2]) << "a rent never owns";
+  EXPECT_FALSE(rent->activeInHierarchy());
 }
 
 TEST_F(CustomizeTest, AFailedAdChangesNothingButTheDimming) {
