@@ -4,14 +4,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/core/debug.h"
 #include "platform/net/enet_init.h"
 #include "platform/net/messages.h"
+#include "server/log_text.h"
 #include "server/rate_limiter.h"
 #include "server/room.h"
 
@@ -25,6 +30,20 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kDisconnectShutdown = static_cast<uint32_t>(DisconnectCode::Shutdown);
 constexpr uint32_t kDisconnectRefused = static_cast<uint32_t>(DisconnectCode::Refused);
+constexpr uint32_t kDisconnectTooSlow = static_cast<uint32_t>(DisconnectCode::TooSlow);
+constexpr uint32_t kDisconnectNoHello = static_cast<uint32_t>(DisconnectCode::NoHello);
+
+// What one queued packet costs beside its bytes (ENet's packet and command).
+constexpr size_t kPacketOverhead = 128;
+// A peer catching up (a joiner's snapshot, a long room list) is fed this
+// much at a time; the rest waits until ENet has sent and seen acknowledged.
+constexpr size_t kSendWindowBytes = 64 * 1024;
+// Over the server's queue budget, peers holding more than this are dropped.
+constexpr size_t kFairQueueBytes = 64 * 1024;
+// What ENet may hold of one peer's incoming, not yet handled data.
+constexpr size_t kMaxWaitingBytes = 4 * kMaxMessageBytes;
+// One player's properties as kept in memory (their wire size is capped too).
+constexpr size_t kMaxHeldPropertyBytes = kMaxDecodedBytes;
 
 // Separates the parts of realm, room and lobby keys; never valid in a name.
 constexpr char kKeySep = '\x1f';
@@ -72,20 +91,82 @@ size_t EncodedSize(const Properties& props) {
   return a.ok() ? out.size() : SIZE_MAX;
 }
 
+// Bytes handed to ENet for one peer and not yet released by it. Each packet
+// points here; ENet calls ReleasePacket when it is done with the packet.
+struct SendLedger {
+  size_t bytes = 0;
+  size_t* total = nullptr;
+};
+
+void ReleasePacket(ENetPacket* p) {
+  auto* ledger = static_cast<SendLedger*>(p->userData);
+  if (!ledger) return;
+  size_t n = p->dataLength + kPacketOverhead;
+  ledger->bytes -= std::min(n, ledger->bytes);
+  *ledger->total -= std::min(n, *ledger->total);
+}
+
+// Room-list messages for `rooms`, each within one packet.
+std::vector<std::vector<uint8_t>> EncodeRoomLists(const std::vector<RoomInfo>& rooms,
+                                                  int32_t onMaster, int32_t inRooms) {
+  std::vector<std::vector<uint8_t>> out;
+  RoomListMsg list;
+  list.playersOnMaster = onMaster;
+  list.playersInRooms = inRooms;
+  std::vector<uint8_t> bytes, one;
+  Encode(list, bytes);
+  const size_t base = bytes.size();
+  size_t size = base;
+  for (const RoomInfo& r : rooms) {
+    one.clear();
+    Archive a = Archive::Writer(one);
+    RoomInfo copy = r;
+    copy.serialise(a);
+    if (!list.rooms.empty() &&
+        (size + one.size() > kMaxMessageBytes || list.rooms.size() >= kMaxRoomsListed)) {
+      Encode(list, bytes);
+      out.push_back(bytes);
+      list.rooms.clear();
+      size = base;
+    }
+    list.rooms.push_back(r);
+    size += one.size();
+  }
+  if (!list.rooms.empty() || out.empty()) {
+    Encode(list, bytes);
+    out.push_back(bytes);
+  }
+  return out;
+}
+
 }  // namespace
 
 struct RoomServer::Impl : RoomOutbox {
+  struct Waiting {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    uint8_t channel;
+  };
   struct Connection {
     uint32_t id = 0;
     ENetPeer* peer = nullptr;
+    uint32_t address = 0;
     bool welcomed = false;
+    bool doomed = false;  // to be dropped at the end of the round
     std::string realm, nickname, userId;
     Properties props;
-    std::string lobbyKey;  // empty: not in a lobby
+    size_t propsBytes = 0;  // held for props
+    std::string lobbyKey;   // empty: not in a lobby
     Room* room = nullptr;
-    RateLimiter limiter;
-    uint64_t unloggedDrops = 0;
-    double lastDropLog = -1e9;
+    RateLimiter limiter, byteLimiter;
+    uint64_t unloggedWarnings = 0;
+    double lastWarningLog = -1e9;
+    // Outgoing: in ENet (the ledger), then, while catching up, our own queue.
+    std::unique_ptr<SendLedger> ledger = std::make_unique<SendLedger>();
+    std::deque<Waiting> waiting;
+    size_t waitingBytes = 0;
+    bool syncing = false;  // pulling a room snapshot
+
+    size_t queued() const { return ledger->bytes + waitingBytes; }
   };
   struct Lobby {
     std::set<uint32_t> members;
@@ -105,13 +186,21 @@ struct RoomServer::Impl : RoomOutbox {
   uint32_t nextConnId = 1;
   uint64_t roomSerial = 1;
   std::map<uint32_t, Connection> conns;
+  std::unordered_map<uint32_t, size_t> perAddress;
+  std::deque<std::pair<Clock::time_point, uint32_t>> helloDeadlines;  // in connecting order
+  std::set<uint32_t> catchingUp;  // connections with a snapshot or a queue of their own
+  std::vector<uint32_t> doomed;
   std::map<std::string, std::unique_ptr<Room>> rooms;  // by realm + name
   std::map<std::string, Lobby> lobbies;                // by realm + name + type
   Clock::time_point lastRound, nextLobbyTick;
   std::vector<uint8_t> scratch;
+  size_t queuedBytes = 0, peakQueued = 0, peakPeerQueued = 0;
+  HeldBudget held;
 
   std::atomic<uint64_t> received{0}, relayed{0}, malformed{0}, rateLimited{0};
+  std::atomic<uint64_t> refused{0}, helloTimeouts{0}, droppedSlow{0};
   std::atomic<uint64_t> connCount{0}, roomCount{0};
+  std::atomic<uint64_t> queuedNow{0}, queuedPeak{0}, peerQueuedPeak{0}, heldNow{0}, heldPeak{0};
 
   ~Impl() override {
     if (host) {
@@ -119,18 +208,60 @@ struct RoomServer::Impl : RoomOutbox {
       enet_host_flush(host);
       enet_host_destroy(host);
     }
+    rooms.clear();
+  }
+
+  // Hands one message to ENet for c, counted in c's ledger until released.
+  void Transmit(Connection& c, const uint8_t* data, size_t size, uint8_t channel) {
+    uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
+    ENetPacket* p = enet_packet_create(data, size, flags);
+    if (!p) throw std::bad_alloc();
+    p->userData = c.ledger.get();
+    p->freeCallback = ReleasePacket;
+    size_t cost = size + kPacketOverhead;
+    c.ledger->bytes += cost;
+    queuedBytes += cost;
+    if (enet_peer_send(c.peer, channel, p) == 0)
+      ++relayed;
+    else
+      enet_packet_destroy(p);
+  }
+
+  // Queues a message for c in order; drops c as too slow past a budget.
+  void Enqueue(Connection& c, const std::vector<uint8_t>& bytes,
+               std::shared_ptr<const std::vector<uint8_t>>& shared, uint8_t channel) {
+    if (c.doomed) return;
+    size_t cost = bytes.size() + kPacketOverhead;
+    if (c.queued() + cost > config.maxQueuedBytesPerPeer) {
+      ++droppedSlow;
+      return Doom(c, "too slow: over " + std::to_string(config.maxQueuedBytesPerPeer) +
+                         " bytes waiting to go out");
+    }
+    if (queuedBytes + cost > config.maxQueuedBytes && c.queued() > kFairQueueBytes) {
+      ++droppedSlow;
+      return Doom(c, "too slow: the server's send budget is spent and this peer holds " +
+                         std::to_string(c.queued()) + " bytes of it");
+    }
+    if (c.syncing || !c.waiting.empty()) {
+      if (!shared) shared = std::make_shared<const std::vector<uint8_t>>(bytes);
+      c.waiting.push_back({shared, channel});
+      c.waitingBytes += cost;
+      queuedBytes += cost;
+      catchingUp.insert(c.id);
+    } else {
+      Transmit(c, bytes.data(), bytes.size(), channel);
+    }
+    peakPeerQueued = std::max(peakPeerQueued, c.queued());
+    peakQueued = std::max(peakQueued, queuedBytes);
   }
 
   void Send(const std::vector<uint32_t>& ids, const std::vector<uint8_t>& bytes,
             uint8_t channel) override {
-    uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
-    ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), flags);
+    std::shared_ptr<const std::vector<uint8_t>> shared;
     for (uint32_t id : ids) {
       auto it = conns.find(id);
-      if (it == conns.end()) continue;
-      if (enet_peer_send(it->second.peer, channel, p) == 0) ++relayed;
+      if (it != conns.end()) Enqueue(it->second, bytes, shared, channel);
     }
-    if (p->referenceCount == 0) enet_packet_destroy(p);
   }
 
   template <class M>
@@ -143,19 +274,90 @@ struct RoomServer::Impl : RoomOutbox {
     Send({c.id}, scratch, kReliableChannel);
   }
 
-  // Logs a dropped message, at most one line a second per connection.
-  void Dropped(Connection& c, const std::string& what) {
+  // Feeds a catching-up peer while its ENet queue is short: first the rest
+  // of its snapshot, then what queued up behind it.
+  void CatchUp(Connection& c) {
+    while (!c.doomed && c.ledger->bytes < kSendWindowBytes) {
+      if (c.syncing) {
+        if (c.room && c.room->NextSyncMessage(c.id, scratch)) {
+          Transmit(c, scratch.data(), scratch.size(), kReliableChannel);
+        } else {
+          c.syncing = false;
+        }
+        continue;
+      }
+      if (c.waiting.empty()) break;
+      Waiting w = std::move(c.waiting.front());
+      c.waiting.pop_front();
+      size_t cost = w.bytes->size() + kPacketOverhead;
+      c.waitingBytes -= cost;
+      queuedBytes -= cost;
+      Transmit(c, w.bytes->data(), w.bytes->size(), w.channel);
+    }
+  }
+
+  void CatchUpAll() {
+    for (auto it = catchingUp.begin(); it != catchingUp.end();) {
+      auto c = conns.find(*it);
+      if (c != conns.end()) CatchUp(c->second);
+      if (c == conns.end() || c->second.doomed || (!c->second.syncing && c->second.waiting.empty()))
+        it = catchingUp.erase(it);
+      else
+        ++it;
+    }
+  }
+
+  void DropWaiting(Connection& c) {
+    queuedBytes -= std::min(queuedBytes, c.waitingBytes);
+    c.waiting.clear();
+    c.waitingBytes = 0;
+    c.syncing = false;
+  }
+
+  // Marks c to be dropped once the round is over (it may be in the middle of
+  // a room's relay loop now).
+  void Doom(Connection& c, const std::string& why) {
+    if (c.doomed) return;
+    c.doomed = true;
+    doomed.push_back(c.id);
+    DropWaiting(c);
+    Debug::LogWarning("server: connection " + std::to_string(c.id) + " dropped: " + why);
+  }
+
+  void DropDoomed() {
+    std::vector<uint32_t> ids;
+    ids.swap(doomed);
+    for (uint32_t id : ids) {
+      auto it = conns.find(id);
+      if (it == conns.end()) continue;
+      uint32_t code = it->second.welcomed ? kDisconnectTooSlow : kDisconnectNoHello;
+      // Resetting the peer releases its packets into the ledger, so first.
+      enet_peer_disconnect_now(it->second.peer, code);
+      Forget(it);
+    }
+  }
+
+  // Logs a warning about c, at most one line a second per connection.
+  void Warn(Connection& c, const std::string& what) {
     double now = NowSec();
-    if (now - c.lastDropLog < 1.0) {
-      ++c.unloggedDrops;
+    if (now - c.lastWarningLog < 1.0) {
+      ++c.unloggedWarnings;
       return;
     }
-    std::string more =
-        c.unloggedDrops ? " (+" + std::to_string(c.unloggedDrops) + " more dropped)" : "";
-    Debug::LogWarning("server: connection " + std::to_string(c.id) + ": dropped " + what + more);
-    c.lastDropLog = now;
-    c.unloggedDrops = 0;
+    std::string more = c.unloggedWarnings
+                           ? " (+" + std::to_string(c.unloggedWarnings) + " more warnings)"
+                           : "";
+    Debug::LogWarning("server: connection " + std::to_string(c.id) + ": " + what + more);
+    c.lastWarningLog = now;
+    c.unloggedWarnings = 0;
   }
+
+  void Warn(uint32_t conn, const std::string& what) override {
+    auto it = conns.find(conn);
+    if (it != conns.end()) Warn(it->second, what);
+  }
+
+  void Dropped(Connection& c, const std::string& what) { Warn(c, "dropped " + what); }
 
   template <class M>
   bool Read(Connection& c, const uint8_t* data, size_t size, M& m) {
@@ -177,17 +379,65 @@ struct RoomServer::Impl : RoomOutbox {
   }
 
   void OnConnect(ENetPeer* peer) {
-    if (conns.size() >= config.maxConnections) {
+    uint32_t address = peer->address.host;
+    size_t fromAddress = perAddress.count(address) ? perAddress[address] : 0;
+    const char* why = nullptr;
+    if (conns.size() >= config.maxConnections)
+      why = "every slot is taken";
+    else if (fromAddress >= config.maxConnectionsPerAddress)
+      why = "its address holds its share of the slots";
+    else if (fromAddress > 0 && conns.size() + config.reservedConnections >= config.maxConnections)
+      why = "the slots left are kept for new addresses";
+    if (why) {
+      ++refused;
+      if (refused % 1000 == 1)  // one line now and then, not one per attempt
+        Debug::LogWarning(std::string("server: refused a connection: ") + why + " (" +
+                          std::to_string(refused) + " refused so far)");
       enet_peer_disconnect_now(peer, kDisconnectRefused);
       return;
     }
     Connection c;
     c.id = nextConnId++;
     c.peer = peer;
+    c.address = address;
     c.limiter = RateLimiter(config.messagesPerSecond, config.messageBurst);
+    c.byteLimiter = RateLimiter(config.bytesPerSecond, config.byteBurst);
+    c.ledger->total = &queuedBytes;
     peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(c.id));
     enet_peer_timeout(peer, 0, config.peerTimeoutMs / 2, config.peerTimeoutMs);
+    helloDeadlines.emplace_back(Clock::now() + std::chrono::milliseconds(config.helloTimeoutMs),
+                                c.id);
+    ++perAddress[address];
     conns[c.id] = std::move(c);
+    connCount = conns.size();
+  }
+
+  void DropSilent() {
+    Clock::time_point now = Clock::now();
+    while (!helloDeadlines.empty() && helloDeadlines.front().first <= now) {
+      auto it = conns.find(helloDeadlines.front().second);
+      helloDeadlines.pop_front();
+      if (it == conns.end() || it->second.welcomed || it->second.doomed) continue;
+      ++helloTimeouts;
+      Warn(it->second, "no hello within " + std::to_string(config.helloTimeoutMs) + " ms");
+      Doom(it->second, "no hello in time");
+    }
+  }
+
+  // Takes a connection out of every lobby, room and count.
+  void Forget(std::map<uint32_t, Connection>::iterator it) {
+    Connection& c = it->second;
+    // Its packets go back into the ledger before the ledger goes.
+    if (c.peer->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_reset(c.peer);
+    c.peer->data = nullptr;
+    LeaveLobby(c);
+    LeaveRoom(c);
+    DropWaiting(c);
+    held.Give(c.propsBytes);
+    if (auto a = perAddress.find(c.address); a != perAddress.end() && --a->second == 0)
+      perAddress.erase(a);
+    catchingUp.erase(c.id);
+    conns.erase(it);
     connCount = conns.size();
   }
 
@@ -197,12 +447,9 @@ struct RoomServer::Impl : RoomOutbox {
     if (it == conns.end()) return;
     Connection& c = it->second;
     if (c.welcomed)
-      Debug::Log("server: '" + c.nickname + "' (connection " + std::to_string(c.id) +
+      Debug::Log("server: " + LogText(c.nickname) + " (connection " + std::to_string(c.id) +
                  ") disconnected or timed out");
-    LeaveLobby(c);
-    LeaveRoom(c);
-    conns.erase(it);
-    connCount = conns.size();
+    Forget(it);
   }
 
   void LeaveLobby(Connection& c) {
@@ -215,12 +462,13 @@ struct RoomServer::Impl : RoomOutbox {
     if (!c.room) return;
     Room* room = c.room;
     c.room = nullptr;
+    c.syncing = false;
     room->Leave(c.id);
     if (room->playerCount() == 0) {
       RoomInfo gone = room->Listing();
       gone.removedFromList = true;
       lobbies[room->lobbyKey()].removed.push_back(gone);
-      Debug::Log("server: room '" + room->name() + "' disposed");
+      Debug::Log("server: room " + LogText(room->name()) + " disposed");
       rooms.erase(c.realm + kKeySep + room->name());
       roomCount = rooms.size();
     }
@@ -230,8 +478,14 @@ struct RoomServer::Impl : RoomOutbox {
     LeaveLobby(c);
     c.room = &room;
     int32_t actor = room.Join(c.id, c.nickname, c.userId, c.props);
-    Debug::Log("server: '" + c.nickname + "' joined room '" + room.name() + "' as actor " +
-               std::to_string(actor) + " (" + std::to_string(room.playerCount()) + " players)");
+    // The snapshot is pulled as the joiner's queue drains; anything sent to
+    // it meanwhile waits behind the snapshot.
+    c.syncing = true;
+    catchingUp.insert(c.id);
+    CatchUp(c);
+    Debug::Log("server: " + LogText(c.nickname) + " joined room " + LogText(room.name()) +
+               " as actor " + std::to_string(actor) + " (" + std::to_string(room.playerCount()) +
+               " players)");
   }
 
   void Fail(Connection& c, JoinError code) {
@@ -244,20 +498,30 @@ struct RoomServer::Impl : RoomOutbox {
         {JoinError::InvalidRequest, "Invalid room request"},
         {JoinError::AlreadyInRoom, "Already in a room"},
         {JoinError::TooManyRooms, "The server has no room for more rooms"},
+        {JoinError::ServerBusy, "The server is too busy for this now; try again later"},
     };
     SendTo(c, JoinFailedMsg{static_cast<int16_t>(code), kText.at(code)});
+  }
+
+  void PublishStats() {
+    queuedNow = queuedBytes;
+    queuedPeak = peakQueued;
+    peerQueuedPeak = peakPeerQueued;
+    heldNow = held.held;
+    heldPeak = held.peak;
   }
 
   void HandlePacket(Connection& c, const uint8_t* data, size_t size);
   void HandleHello(Connection& c, const HelloMsg& m);
   void HandleCreate(Connection& c, CreateRoomMsg& m);
   void HandleJoinLobby(Connection& c, const JoinLobbyMsg& m);
+  void HandleSetProps(Connection& c, const SetPlayerPropsMsg& m);
   void LobbyTick();
 };
 
 void RoomServer::Impl::HandleHello(Connection& c, const HelloMsg& m) {
   auto refuse = [&](RefuseCause cause, const std::string& text) {
-    Debug::LogWarning("server: connection " + std::to_string(c.id) + " refused: " + text);
+    Warn(c, "refused: " + text);
     SendTo(c, HelloRefusedMsg{static_cast<uint8_t>(cause), text});
     enet_peer_disconnect_later(c.peer, kDisconnectRefused);
   };
@@ -281,8 +545,8 @@ void RoomServer::Impl::HandleHello(Connection& c, const HelloMsg& m) {
   w.playersOnMaster = n.onMaster;
   w.playersInRooms = n.inRooms;
   SendTo(c, w);
-  Debug::Log("server: '" + c.nickname + "' connected (connection " + std::to_string(c.id) +
-             ", game version '" + m.gameVersion + "')");
+  Debug::Log("server: " + LogText(c.nickname) + " connected (connection " +
+             std::to_string(c.id) + ", game version " + LogText(m.gameVersion) + ")");
 }
 
 void RoomServer::Impl::HandleJoinLobby(Connection& c, const JoinLobbyMsg& m) {
@@ -292,17 +556,35 @@ void RoomServer::Impl::HandleJoinLobby(Connection& c, const JoinLobbyMsg& m) {
   Lobby& lobby = lobbies[c.lobbyKey];
   lobby.members.insert(c.id);
   SendTo(c, LobbyJoinedMsg{m.name, m.type});
-  // The first list is complete; deltas follow from the lobby tick.
-  RoomListMsg list;
+  // The first list is complete, in as many messages as it takes; deltas
+  // follow from the lobby tick.
+  std::vector<RoomInfo> listed;
   for (const auto& [key, room] : rooms) {
     if (room->lobbyKey() != c.lobbyKey) continue;
     RoomInfo info = room->Listing();
-    if (!info.removedFromList && list.rooms.size() < kMaxRoomsListed) list.rooms.push_back(info);
+    if (!info.removedFromList) listed.push_back(std::move(info));
   }
   Counts n = CountsOf(c.realm);
-  list.playersOnMaster = n.onMaster;
-  list.playersInRooms = n.inRooms;
-  SendTo(c, list);
+  for (const auto& bytes : EncodeRoomLists(listed, n.onMaster, n.inRooms))
+    Send({c.id}, bytes, kReliableChannel);
+}
+
+void RoomServer::Impl::HandleSetProps(Connection& c, const SetPlayerPropsMsg& m) {
+  Properties merged = c.props;
+  MergeProperties(merged, m.props);
+  size_t bytes = HeldBytes(merged);
+  if (merged.size() > kMaxPropertyKeys || EncodedSize(merged) > kMaxPropertiesBytes ||
+      bytes > kMaxHeldPropertyBytes)
+    return Dropped(c, "a property update over the size limit");
+  if (bytes > c.propsBytes && !held.Take(bytes - c.propsBytes))
+    return Dropped(c, "a property update: the server's memory budget is spent");
+  if (c.room && !c.room->OnSetProps(c.id, m.props)) {
+    if (bytes > c.propsBytes) held.Give(bytes - c.propsBytes);
+    return Dropped(c, "a property update: the server's memory budget is spent");
+  }
+  if (bytes < c.propsBytes) held.Give(c.propsBytes - bytes);
+  c.propsBytes = bytes;
+  c.props = std::move(merged);
 }
 
 void RoomServer::Impl::HandleCreate(Connection& c, CreateRoomMsg& m) {
@@ -317,29 +599,45 @@ void RoomServer::Impl::HandleCreate(Connection& c, CreateRoomMsg& m) {
   std::string key = c.realm + kKeySep + m.name;
   if (auto it = rooms.find(key); it != rooms.end()) {
     if (!m.joinIfExists) return Fail(c, JoinError::RoomExists);
-    if (auto err = it->second->CheckJoin(m.password)) return Fail(c, *err);
+    if (auto err = it->second->CheckJoin(m.password, c.props)) return Fail(c, *err);
     return JoinRoom(c, *it->second);
   }
   if (rooms.size() >= config.maxRooms) return Fail(c, JoinError::TooManyRooms);
-  if (EncodedSize(m.options.customProperties) > kMaxPropertiesBytes) {
+  const Properties& props = m.options.customProperties;
+  if (EncodedSize(props) > kMaxPropertiesBytes || HeldBytes(props) > kMaxHeldPropertyBytes) {
     Dropped(c, "a room creation with oversized properties");
     return Fail(c, JoinError::InvalidRequest);
   }
   std::string lobbyKey = c.realm + kKeySep + m.lobbyName + kKeySep + std::to_string(m.lobbyType);
-  auto room = std::make_unique<Room>(m.name, m.options, lobbyKey, config.maxPlayersPerRoom, *this);
+  auto room = std::make_unique<Room>(m.name, m.options, lobbyKey, config.maxPlayersPerRoom,
+                                     config.maxRoomCacheBytes, held, *this);
+  if (EncodedSize(room->Listing().lobbyProperties) > kMaxLobbyPropertiesBytes) {
+    Dropped(c, "a room creation whose lobby-visible properties pass " +
+                   std::to_string(kMaxLobbyPropertiesBytes) + " bytes");
+    return Fail(c, JoinError::InvalidRequest);
+  }
+  if (held.held + HeldBytes(c.props) > held.limit) {
+    Dropped(c, "a room creation: the server's memory budget is spent");
+    return Fail(c, JoinError::ServerBusy);
+  }
   Room& r = *room;
   rooms[key] = std::move(room);
   roomCount = rooms.size();
-  Debug::Log("server: '" + c.nickname + "' created room '" + m.name + "'" +
+  Debug::Log("server: " + LogText(c.nickname) + " created room " + LogText(m.name) +
              (r.isLocked() ? " (locked)" : ""));
   JoinRoom(c, r);
 }
 
 void RoomServer::Impl::HandlePacket(Connection& c, const uint8_t* data, size_t size) {
   ++received;
-  if (!c.limiter.Allow(NowSec())) {
+  double now = NowSec();
+  if (!c.limiter.Allow(now)) {
     ++rateLimited;
     return Dropped(c, "a message over the rate limit");
+  }
+  if (!c.byteLimiter.Allow(now, static_cast<double>(size))) {
+    ++rateLimited;
+    return Dropped(c, "a message over the byte-rate limit");
   }
   uint8_t id = PeekId(data, size);
   if (!c.welcomed) {
@@ -372,7 +670,7 @@ void RoomServer::Impl::HandlePacket(Connection& c, const uint8_t* data, size_t s
       if (c.room) return Fail(c, JoinError::AlreadyInRoom);
       auto it = rooms.find(c.realm + kKeySep + m.name);
       if (it == rooms.end()) return Fail(c, JoinError::RoomNotFound);
-      if (auto err = it->second->CheckJoin(m.password)) return Fail(c, *err);
+      if (auto err = it->second->CheckJoin(m.password, c.props)) return Fail(c, *err);
       return JoinRoom(c, *it->second);
     }
     case MessageId::LeaveRoom: {
@@ -384,13 +682,7 @@ void RoomServer::Impl::HandlePacket(Connection& c, const uint8_t* data, size_t s
     }
     case MessageId::SetPlayerProps: {
       SetPlayerPropsMsg m;
-      if (!Read(c, data, size, m)) return;
-      Properties merged = c.props;
-      MergeProperties(merged, m.props);
-      if (merged.size() > kMaxPropertyKeys || EncodedSize(merged) > kMaxPropertiesBytes)
-        return Dropped(c, "a property update over the size limit");
-      c.props = std::move(merged);
-      if (c.room) c.room->OnSetProps(c.id, m.props);
+      if (Read(c, data, size, m)) HandleSetProps(c, m);
       return;
     }
     default:
@@ -464,20 +756,18 @@ void RoomServer::Impl::LobbyTick() {
       ++it;
       continue;
     }
-    RoomListMsg list;
-    list.rooms = std::move(lobby.removed);
+    std::vector<RoomInfo> changed = std::move(lobby.removed);
     for (const std::string& roomKey : lobby.dirty) {
       auto r = rooms.find(roomKey);
-      if (r != rooms.end()) list.rooms.push_back(r->second->Listing());
+      if (r != rooms.end()) changed.push_back(r->second->Listing());
     }
-    if (list.rooms.size() > kMaxRoomsListed) list.rooms.resize(kMaxRoomsListed);
-    list.playersOnMaster = lobby.sentOnMaster = n.onMaster;
-    list.playersInRooms = lobby.sentInRooms = n.inRooms;
+    lobby.sentOnMaster = n.onMaster;
+    lobby.sentInRooms = n.inRooms;
     lobby.dirty.clear();
     lobby.removed.clear();
-    if (Encode(list, scratch))
-      Send(std::vector<uint32_t>(lobby.members.begin(), lobby.members.end()), scratch,
-           kReliableChannel);
+    std::vector<uint32_t> members(lobby.members.begin(), lobby.members.end());
+    for (const auto& bytes : EncodeRoomLists(changed, n.onMaster, n.inRooms))
+      Send(members, bytes, kReliableChannel);
     ++it;
   }
 }
@@ -498,6 +788,8 @@ bool RoomServer::Start(const ServerConfig& config) {
     d.config.maxConnections = ENET_PROTOCOL_MAXIMUM_PEER_ID;
   if (d.config.maxPlayersPerRoom > kMaxPlayersPerRoom)
     d.config.maxPlayersPerRoom = kMaxPlayersPerRoom;
+  d.config.reservedConnections = std::min(d.config.reservedConnections, d.config.maxConnections / 2);
+  d.held.limit = d.config.maxHeldBytes;
   ENetAddress addr{};
   addr.port = config.port;
   if (config.bindAddress.empty() || config.bindAddress == "0.0.0.0") {
@@ -513,6 +805,7 @@ bool RoomServer::Start(const ServerConfig& config) {
     return false;
   }
   d.host->maximumPacketSize = kMaxMessageBytes;
+  d.host->maximumWaitingData = kMaxWaitingBytes;
   // Thousands of players arrive in bursts; the default buffers overflow and
   // every lost datagram costs a retransmission later. The kernel caps these.
   enet_socket_set_option(d.host->socket, ENET_SOCKOPT_RCVBUF, 8 * 1024 * 1024);
@@ -549,7 +842,14 @@ void RoomServer::RunOnce(uint32_t timeoutMs) {
         break;
       case ENET_EVENT_TYPE_RECEIVE: {
         auto it = d.conns.find(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ev.peer->data)));
-        if (it != d.conns.end()) d.HandlePacket(it->second, ev.packet->data, ev.packet->dataLength);
+        if (it != d.conns.end() && !it->second.doomed) {
+          // Out of memory costs the peer whose message it was, never the process.
+          try {
+            d.HandlePacket(it->second, ev.packet->data, ev.packet->dataLength);
+          } catch (const std::bad_alloc&) {
+            d.Doom(it->second, "out of memory while handling its message");
+          }
+        }
         enet_packet_destroy(ev.packet);
         break;
       }
@@ -558,12 +858,26 @@ void RoomServer::RunOnce(uint32_t timeoutMs) {
     }
     r = enet_host_check_events(d.host, &ev);
   }
-  d.LobbyTick();
+  try {
+    d.DropSilent();
+    d.CatchUpAll();
+    d.LobbyTick();
+  } catch (const std::bad_alloc&) {
+    Debug::LogError("server: out of memory in a round; lobby updates wait for the next");
+  }
+  d.DropDoomed();
+  d.PublishStats();
   enet_host_flush(d.host);
 }
 
 void RoomServer::Run() {
-  while (!impl_->stopping.load()) RunOnce(5);
+  while (!impl_->stopping.load()) {
+    try {
+      RunOnce(5);
+    } catch (const std::bad_alloc&) {
+      Debug::LogError("server: out of memory; the round was cut short");
+    }
+  }
 }
 
 void RoomServer::Stop() { impl_->stopping = true; }
@@ -588,6 +902,14 @@ ServerStats RoomServer::stats() const {
   s.relayed = d.relayed;
   s.malformed = d.malformed;
   s.rateLimited = d.rateLimited;
+  s.refusedConnections = d.refused;
+  s.helloTimeouts = d.helloTimeouts;
+  s.droppedSlow = d.droppedSlow;
+  s.queuedBytes = d.queuedNow;
+  s.peakQueuedBytes = d.queuedPeak;
+  s.peakPeerQueuedBytes = d.peerQueuedPeak;
+  s.heldBytes = d.heldNow;
+  s.peakHeldBytes = d.heldPeak;
   return s;
 }
 

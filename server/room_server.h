@@ -8,6 +8,9 @@
 
 namespace orv::server {
 
+// Every limit below holds by construction: what one peer can make the
+// server keep or queue is counted in bytes and refused, or the peer dropped,
+// before a budget is passed.
 struct ServerConfig {
   uint16_t port = 27015;  // 0: any free port (see RoomServer::port)
   std::string bindAddress = "0.0.0.0";
@@ -19,8 +22,24 @@ struct ServerConfig {
   uint32_t peerTimeoutMs = 10000;  // a silent client is dropped after this
   double messagesPerSecond = 120;  // per connection; 0 turns the limit off
   double messageBurst = 240;
+  double bytesPerSecond = 64 * 1024;  // received per connection; 0 turns the limit off
+  double byteBurst = 512 * 1024;
   uint32_t lobbyUpdateMs = 100;  // room-list deltas are batched this long
   uint32_t tickUs = 1000;        // shortest time between transport rounds
+
+  // Connection slots.
+  uint32_t helloTimeoutMs = 5000;     // a connection that does not say hello is dropped
+  size_t maxConnectionsPerAddress = 8;  // one IP address's share of the slots
+  // Slots only an address holding none yet may take, so a player can still
+  // connect while one address holds many.
+  size_t reservedConnections = 64;
+
+  // Memory.
+  size_t maxQueuedBytesPerPeer = 1024 * 1024;  // waiting to go out to one peer
+  size_t maxQueuedBytes = 96 * 1024 * 1024;    // to all peers together
+  size_t maxRoomCacheBytes = 2 * 1024 * 1024;  // one room's objects and cached events
+  // Everything kept for players and rooms: properties, objects, cached events.
+  size_t maxHeldBytes = 128 * 1024 * 1024;
 };
 
 struct ServerStats {
@@ -29,7 +48,13 @@ struct ServerStats {
   uint64_t received = 0;  // messages
   uint64_t relayed = 0;   // messages sent to clients, one per receiver
   uint64_t malformed = 0;
-  uint64_t rateLimited = 0;
+  uint64_t rateLimited = 0;  // over the message or the byte rate
+  uint64_t refusedConnections = 0;  // over a slot cap
+  uint64_t helloTimeouts = 0;
+  uint64_t droppedSlow = 0;  // peers dropped for a queue over budget
+  uint64_t queuedBytes = 0, peakQueuedBytes = 0;  // waiting to go out, all peers
+  uint64_t peakPeerQueuedBytes = 0;               // the most one peer ever had waiting
+  uint64_t heldBytes = 0, peakHeldBytes = 0;      // kept for players and rooms
 };
 
 class RoomServer {

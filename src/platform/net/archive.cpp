@@ -120,6 +120,11 @@ void Archive::Quat(Quaternion& v) {
   F32(v.w);
 }
 
+void Archive::Weigh(size_t bytes) {
+  decodedBytes_ += bytes;
+  if (decodedBytes_ > kMaxDecodedBytes) Fail("values too heavy once decoded");
+}
+
 void Archive::Value(NetValue& v) { ValueAt(v, 0); }
 
 void Archive::Values(NetValue::Array& v) {
@@ -136,6 +141,12 @@ void Archive::ValueAt(NetValue& v, size_t depth) {
   if (!ok()) return;
   auto& s = v.storage();
   if (reading()) {
+    if (++values_ > kMaxValuesPerMessage) {
+      Fail("too many values in one message");
+      return;
+    }
+    Weigh(sizeof(NetValue));
+    if (!ok()) return;
     switch (static_cast<ValueType>(tag)) {
       case ValueType::Null:
         s = std::monostate{};
@@ -186,16 +197,20 @@ void Archive::ValueAt(NetValue& v, size_t depth) {
           I32(x);
         else if constexpr (std::is_same_v<T, float>)
           F32(x);
-        else if constexpr (std::is_same_v<T, std::string>)
+        else if constexpr (std::is_same_v<T, std::string>) {
           Str(x, kMaxStringBytes);
+          if (reading()) Weigh(x.size());
+        }
         else if constexpr (std::is_same_v<T, Vector3>)
           Vec3(x);
         else if constexpr (std::is_same_v<T, Quaternion>)
           Quat(x);
         else if constexpr (std::is_same_v<T, PlayerRef>)
           I32(x.actor);
-        else if constexpr (std::is_same_v<T, ByteBlob>)
+        else if constexpr (std::is_same_v<T, ByteBlob>) {
           Bytes(x.bytes, kMaxStringBytes);
+          if (reading()) Weigh(x.bytes.size());
+        }
         else if constexpr (std::is_same_v<T, NetValue::Array>)
           List(x, kMaxArrayItems,
                [depth](Archive& a, NetValue& item) { a.ValueAt(item, depth + 1); });
@@ -222,6 +237,7 @@ void Archive::Props(Properties& v) {
     Str(key, kMaxNameBytes);
     NetValue value;
     Value(value);
+    Weigh(kMapEntryBytes + key.size());
     if (ok()) v[std::move(key)] = std::move(value);
   }
 }

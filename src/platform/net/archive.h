@@ -28,6 +28,8 @@ class Archive {
   void Fail(const char* why);
   // Reading: true when every byte was consumed.
   bool AtEnd() const { return pos_ == size_; }
+  // Reading: what the values decoded so far weigh in memory (see HeldBytes).
+  size_t decodedBytes() const { return decodedBytes_; }
 
   void U8(uint8_t& v);
   void U16(uint16_t& v);
@@ -64,6 +66,7 @@ class Archive {
     U16(n);
     if (reading()) {
       if (n > maxItems) Fail("list too long");
+      if (n > size_ - pos_) Fail("truncated list");  // every item takes a byte at least
       if (!ok()) return;
       v.clear();
       v.resize(n);
@@ -79,12 +82,14 @@ class Archive {
       : out_(out), in_(in), size_(size) {}
   void Raw(void* p, size_t n);
   void ValueAt(NetValue& v, size_t depth);
+  void Weigh(size_t bytes);
 
   std::vector<uint8_t>* out_;
   const uint8_t* in_;
   size_t size_;
   size_t pos_ = 0;
   const char* error_ = nullptr;
+  size_t values_ = 0, decodedBytes_ = 0;
 };
 
 }  // namespace orv::net

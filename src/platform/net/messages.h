@@ -56,6 +56,7 @@ enum class MessageId : uint8_t {
   RpcReceived = 79,
   EventReceived = 80,
   StreamData = 81,
+  RoomPlayers = 82,
 };
 
 // Why a hello was refused.
@@ -71,6 +72,8 @@ enum class JoinError : int16_t {
   InvalidRequest = 6,
   AlreadyInRoom = 7,
   TooManyRooms = 8,
+  ServerBusy = 9,   // a memory budget of the room or the server is spent
+  JoinTimeout = 10,  // raised by the client: no snapshot came in time
 };
 
 // Who receives a remote call.
@@ -144,7 +147,8 @@ struct LobbyLeftMsg {
   void serialise(Archive&) {}
 };
 
-// Changed rooms only, except the first list after joining a lobby (complete).
+// Changed rooms only, except the first list after joining a lobby (complete,
+// possibly over several messages, each within kMaxMessageBytes).
 struct RoomListMsg {
   static constexpr MessageId kId = MessageId::RoomList;
   std::vector<RoomInfo> rooms;
@@ -206,7 +210,9 @@ struct ViewSpawn {
   }
 };
 
-// Everything a joiner needs; cached events follow as EventReceived messages.
+// What a joiner needs first. Players that do not fit follow in RoomPlayers
+// messages (complete is false until the last); the room's objects and cached
+// events follow as Instantiated and EventReceived messages.
 struct RoomJoinedMsg {
   static constexpr MessageId kId = MessageId::RoomJoined;
   std::string name, scene;
@@ -216,6 +222,7 @@ struct RoomJoinedMsg {
   Properties roomProperties;
   std::vector<NetPlayer> players;
   std::vector<ViewSpawn> views;
+  bool complete = true;
   void serialise(Archive& a) {
     a.Str(name, kMaxNameBytes);
     a.Str(scene, kMaxNameBytes);
@@ -227,6 +234,18 @@ struct RoomJoinedMsg {
     a.Props(roomProperties);
     a.List(players, kMaxPlayersPerRoom, [](Archive& x, NetPlayer& p) { p.serialise(x); });
     a.List(views, kMaxViewsPerRoom, [](Archive& x, ViewSpawn& v) { v.serialise(x); });
+    a.Bool(complete);
+  }
+};
+
+// More players of the snapshot begun by RoomJoined.
+struct RoomPlayersMsg {
+  static constexpr MessageId kId = MessageId::RoomPlayers;
+  std::vector<NetPlayer> players;
+  bool complete = true;
+  void serialise(Archive& a) {
+    a.List(players, kMaxPlayersPerRoom, [](Archive& x, NetPlayer& p) { p.serialise(x); });
+    a.Bool(complete);
   }
 };
 

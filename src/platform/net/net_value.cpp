@@ -30,4 +30,30 @@ void MergeProperties(Properties& into, const Properties& update) {
   }
 }
 
+size_t HeldBytes(const NetValue& v) {
+  size_t n = sizeof(NetValue);
+  switch (v.type()) {
+    case ValueType::String:
+      return n + v.AsString().size();
+    case ValueType::Bytes:
+      return n + v.AsBytes().bytes.size();
+    case ValueType::Array:
+      return n + HeldBytes(v.AsArray());
+    default:
+      return n;
+  }
+}
+
+size_t HeldBytes(const NetValue::Array& values) {
+  size_t n = 0;
+  for (const NetValue& v : values) n += HeldBytes(v);
+  return n;
+}
+
+size_t HeldBytes(const Properties& props) {
+  size_t n = 0;
+  for (const auto& [key, value] : props) n += kMapEntryBytes + key.size() + HeldBytes(value);
+  return n;
+}
+
 }  // namespace orv::net

@@ -2,6 +2,7 @@
 // A typed value carried by the network: property values, remote-call
 // arguments and event payloads. Receivers check the type before use, so a
 // payload of the wrong shape is recognisable rather than misread.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -93,5 +94,13 @@ using Properties = std::map<std::string, NetValue>;
 
 // Applies an update to a property table: Null values remove their key.
 void MergeProperties(Properties& into, const Properties& update);
+
+// What a value or a table holds in memory, roughly: every value its own size
+// plus the bytes of its text, blob or items; every table entry a map node.
+// Budgets count this, not the wire size, so a 1-byte null costs what it weighs.
+inline constexpr size_t kMapEntryBytes = 64;
+size_t HeldBytes(const NetValue& v);
+size_t HeldBytes(const NetValue::Array& values);
+size_t HeldBytes(const Properties& props);
 
 }  // namespace orv::net

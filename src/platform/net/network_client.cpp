@@ -49,6 +49,9 @@ struct NetworkClient::Impl {
   bool wasWelcomed = false;
   std::optional<DisconnectCause> disconnectCause;  // known before the transport drops
   Clock::time_point disconnectDeadline;
+  Clock::time_point joinDeadline;
+  // A snapshot whose players come in more than one message.
+  std::optional<RoomJoinedMsg> partialSnapshot;
 
   std::string appId, gameVersion, nickname, userId;
   std::string region;
@@ -137,6 +140,19 @@ struct NetworkClient::Impl {
 
   void HandlePacket(const uint8_t* data, size_t size);
   void HandleRoomJoined(const RoomJoinedMsg& m);
+  void StartJoining() {
+    state = ClientState::Joining;
+    partialSnapshot.reset();
+    joinDeadline = Clock::now() + std::chrono::milliseconds(config.joinTimeoutMs);
+  }
+  void CheckJoinTimeout() {
+    if (state != ClientState::Joining || Clock::now() < joinDeadline) return;
+    partialSnapshot.reset();
+    state = inLobby ? ClientState::InLobby : ClientState::ConnectedToMaster;
+    const char* why = "The server sent no room in time";
+    Debug::LogWarning(std::string("net: ") + why);
+    if (cb.onJoinRoomFailed) cb.onJoinRoomFailed(static_cast<int16_t>(JoinError::JoinTimeout), why);
+  }
   void StartSceneLoad(const std::string& name) {
     loadingScene = name;
     loadRequested = true;
@@ -157,7 +173,7 @@ struct NetworkClient::Impl {
     m.lobbyType = lobbyType;
     m.joinIfExists = joinIfExists;
     if (!Send(m)) return false;
-    state = ClientState::Joining;
+    StartJoining();
     return true;
   }
 };
@@ -276,6 +292,7 @@ void NetworkClient::Service() {
     d.FinishDisconnect(d.disconnectCause.value_or(DisconnectCause::ClientDisconnect));
     return;
   }
+  d.CheckJoinTimeout();
   d.DeliverStreams();
   if (d.state == ClientState::InRoom) d.SendStreams();
   if (d.host) enet_host_flush(d.host);
@@ -346,14 +363,26 @@ void NetworkClient::Impl::HandlePacket(const uint8_t* data, size_t size) {
     case MessageId::RoomJoined: {
       RoomJoinedMsg m;
       if (!Decode(data, size, m, &why)) return dropped("room snapshot");
-      HandleRoomJoined(m);
+      if (m.complete) return HandleRoomJoined(m);
+      if (state == ClientState::Joining) partialSnapshot = std::move(m);
+      return;
+    }
+    case MessageId::RoomPlayers: {
+      RoomPlayersMsg m;
+      if (!Decode(data, size, m, &why)) return dropped("room snapshot");
+      if (!partialSnapshot || state != ClientState::Joining) return;
+      for (NetPlayer& p : m.players) partialSnapshot->players.push_back(std::move(p));
+      if (!m.complete) return;
+      RoomJoinedMsg whole = std::move(*partialSnapshot);
+      partialSnapshot.reset();
+      HandleRoomJoined(whole);
       return;
     }
     case MessageId::JoinFailed: {
       JoinFailedMsg m;
       if (!Decode(data, size, m, &why)) return dropped("join reply");
-      if (state == ClientState::Joining)
-        state = inLobby ? ClientState::InLobby : ClientState::ConnectedToMaster;
+      if (state != ClientState::Joining) return;  // already timed out and told
+      state = inLobby ? ClientState::InLobby : ClientState::ConnectedToMaster;
       if (cb.onJoinRoomFailed) cb.onJoinRoomFailed(m.code, m.message);
       return;
     }
@@ -361,8 +390,9 @@ void NetworkClient::Impl::HandlePacket(const uint8_t* data, size_t size) {
       RoomLeftMsg m;
       if (!Decode(data, size, m, &why)) return dropped("leave reply");
       ResetRoom();
-      if (state == ClientState::InRoom || state == ClientState::Leaving)
-        state = ClientState::ConnectedToMaster;
+      // Not in a room: the reply to leaving a room joined too late.
+      if (state != ClientState::InRoom && state != ClientState::Leaving) return;
+      state = ClientState::ConnectedToMaster;
       if (cb.onLeftRoom) cb.onLeftRoom();
       return;
     }
@@ -462,7 +492,11 @@ void NetworkClient::Impl::HandlePacket(const uint8_t* data, size_t size) {
 
 void NetworkClient::Impl::HandleRoomJoined(const RoomJoinedMsg& m) {
   if (state != ClientState::Joining) {
-    Debug::LogWarning("net: ignored a room snapshot that was not asked for");
+    // Late (the join timed out) or never asked for: the server has seated
+    // this player, so leave again rather than haunt the room.
+    Debug::LogWarning("net: left a room whose snapshot came when none was awaited");
+    if (state == ClientState::ConnectedToMaster || state == ClientState::InLobby)
+      Send(LeaveRoomMsg{});
     return;
   }
   ResetRoom();
@@ -576,7 +610,7 @@ bool NetworkClient::JoinRoom(const std::string& name, const std::string& passwor
   m.name = name;
   m.password = password;
   if (!d.Send(m)) return false;
-  d.state = ClientState::Joining;
+  d.StartJoining();
   return true;
 }
 

@@ -35,6 +35,9 @@ const char* ClientStateName(ClientState state);
 struct ClientConfig {
   uint32_t connectTimeoutMs = 5000;
   uint32_t peerTimeoutMs = 10000;  // a silent server is given up after this
+  // A create/join request without a complete room snapshot by then fails
+  // with JoinError::JoinTimeout.
+  uint32_t joinTimeoutMs = 10000;
   float sendRateHz = 10.0f;        // observation stream updates per second
 };
 
