@@ -40,8 +40,9 @@ constexpr size_t kPacketOverhead = 128;
 constexpr size_t kSendWindowBytes = 64 * 1024;
 // Over the server's queue budget, peers holding more than this are dropped.
 constexpr size_t kFairQueueBytes = 64 * 1024;
-// What ENet may hold of one peer's incoming, not yet handled data.
-constexpr size_t kMaxWaitingBytes = 4 * kMaxMessageBytes;
+// What ENet may hold of one peer's incoming, not yet handled data: above
+// the byte-rate burst, so only a peer past its byte rate loses data here.
+constexpr size_t kMaxWaitingBytes = 1024 * 1024;
 // One player's properties as kept in memory (their wire size is capped too).
 constexpr size_t kMaxHeldPropertyBytes = kMaxDecodedBytes;
 
@@ -419,8 +420,7 @@ struct RoomServer::Impl : RoomOutbox {
       helloDeadlines.pop_front();
       if (it == conns.end() || it->second.welcomed || it->second.doomed) continue;
       ++helloTimeouts;
-      Warn(it->second, "no hello within " + std::to_string(config.helloTimeoutMs) + " ms");
-      Doom(it->second, "no hello in time");
+      Doom(it->second, "no hello within " + std::to_string(config.helloTimeoutMs) + " ms");
     }
   }
 

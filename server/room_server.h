@@ -35,7 +35,7 @@ struct ServerConfig {
   size_t reservedConnections = 64;
 
   // Memory.
-  size_t maxQueuedBytesPerPeer = 1024 * 1024;  // waiting to go out to one peer
+  size_t maxQueuedBytesPerPeer = 4 * 1024 * 1024;  // waiting to go out to one peer
   size_t maxQueuedBytes = 96 * 1024 * 1024;    // to all peers together
   size_t maxRoomCacheBytes = 2 * 1024 * 1024;  // one room's objects and cached events
   // Everything kept for players and rooms: properties, objects, cached events.

@@ -88,7 +88,11 @@ class NetFixture : public ::testing::Test {
  protected:
   static constexpr const char* kApp = "orvane-test";
 
-  void SetUp() override { StartServer(server::ServerConfig{}); }
+  void SetUp() override {
+    server::ServerConfig config;
+    config.maxConnectionsPerAddress = 64;  // every test client comes from 127.0.0.1
+    StartServer(config);
+  }
 
   void StartServer(server::ServerConfig config) {
     config.port = 0;

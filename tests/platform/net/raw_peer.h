@@ -16,9 +16,12 @@ namespace orv::net::test {
 
 class RawPeer {
  public:
-  explicit RawPeer(uint16_t port) {
+  // from: the local address to send from (any 127.x.y.z is this machine).
+  explicit RawPeer(uint16_t port, const char* from = nullptr) {
     EnsureEnet();
-    host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    ENetAddress local{};
+    if (from) enet_address_set_host_ip(&local, from);
+    host_ = enet_host_create(from ? &local : nullptr, 1, kChannelCount, 0, 0);
     ENetAddress addr{};
     enet_address_set_host_ip(&addr, "127.0.0.1");
     addr.port = port;
@@ -32,6 +35,8 @@ class RawPeer {
   }
 
   bool connected() const { return connected_; }
+  // The data code of the disconnection, once disconnected by the server.
+  uint32_t disconnectCode() const { return disconnectCode_; }
 
   void SendBytes(const std::vector<uint8_t>& bytes, uint8_t channel = kReliableChannel) {
     uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
@@ -51,35 +56,48 @@ class RawPeer {
   bool Pump(int ms, F done) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
-      ENetEvent ev;
-      while (enet_host_service(host_, &ev, 1) > 0) {
-        if (ev.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
-        if (ev.type == ENET_EVENT_TYPE_DISCONNECT) connected_ = false;
-        if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
-          received.emplace_back(ev.packet->data, ev.packet->data + ev.packet->dataLength);
-          enet_packet_destroy(ev.packet);
-        }
-      }
+      Service(1);
       if (done()) return true;
     } while (std::chrono::steady_clock::now() < end);
     return done();
   }
+  // Handles whatever has arrived, without waiting.
+  void Poll() { Service(0); }
   void Pump(int ms) {
     Pump(ms, [] { return false; });
   }
 
-  bool Got(MessageId id) const {
-    for (const auto& p : received)
-      if (!p.empty() && p[0] == static_cast<uint8_t>(id)) return true;
-    return false;
-  }
+  bool Got(MessageId id) const { return Count(id) > 0; }
+  size_t Count(MessageId id) const { return counts_[static_cast<uint8_t>(id)]; }
 
+  bool keepReceived = true;  // off: only counts, for floods
   std::vector<std::vector<uint8_t>> received;
+  size_t receivedBytes = 0;
 
  private:
+  void Service(uint32_t waitMs) {
+    ENetEvent ev;
+    while (enet_host_service(host_, &ev, waitMs) > 0) {
+      if (ev.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
+      if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+        connected_ = false;
+        disconnectCode_ = ev.data;
+      }
+      if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+        if (ev.packet->dataLength > 0) ++counts_[ev.packet->data[0]];
+        receivedBytes += ev.packet->dataLength;
+        if (keepReceived)
+          received.emplace_back(ev.packet->data, ev.packet->data + ev.packet->dataLength);
+        enet_packet_destroy(ev.packet);
+      }
+    }
+  }
+
   ENetHost* host_ = nullptr;
   ENetPeer* peer_ = nullptr;
   bool connected_ = false;
+  uint32_t disconnectCode_ = 0;
+  size_t counts_[256] = {};
 };
 
 }  // namespace orv::net::test
