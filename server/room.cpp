@@ -417,7 +417,7 @@ void Room::OnRpc(uint32_t conn, const RpcMsg& msg) {
     return;
   }
   RpcReceivedMsg out{msg.viewId, m->player.actorNumber, msg.method, msg.args};
-  switch (static_cast<RpcTarget>(msg.target)) {
+  switch (msg.target) {
     case RpcTarget::All:
       Send(Everyone(), out);
       return;

@@ -390,7 +390,7 @@ TEST_F(ServerLimits, PeerTextIsEscapedInLogsAndWarningsAreRateLimited) {
   ASSERT_TRUE(raw.Pump(2000, [&] { return raw.Got(MessageId::RoomJoined); }));
   // Five hundred calls on a view that does not exist, in half a second.
   for (int i = 0; i < 500; ++i) {
-    raw.Send(RpcMsg{5555, forged, 0, 0, {}});
+    raw.Send(RpcMsg{5555, forged, RpcTarget::All, 0, {}});
     if (i % 5 == 0) watch.Step();
   }
   raw.Pump(300);
