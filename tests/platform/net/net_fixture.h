@@ -97,7 +97,8 @@ class NetFixture : public ::testing::Test {
   void StartServer(server::ServerConfig config) {
     config.port = 0;
     config.bindAddress = "127.0.0.1";
-    config.peerTimeoutMs = 1000;
+    // A short timeout keeps vanished-client tests quick, unless a test chose its own.
+    if (config.peerTimeoutMs == server::ServerConfig{}.peerTimeoutMs) config.peerTimeoutMs = 1000;
     config.lobbyUpdateMs = 20;
     server_ = std::make_unique<server::RoomServer>();
     ASSERT_TRUE(server_->StartInBackground(config));

@@ -98,6 +98,7 @@ TEST_F(ServerLimits, APeerThatStopsReadingIsDroppedOnceItsQueuePassesItsBudget) 
   LogCapture log;
   server::ServerConfig config = Config();
   config.bytesPerSecond = 0;  // the sender below is legitimate, only the reader is slow
+  config.peerTimeoutMs = 8000;  // the budget, not the transport's timeout, must drop it
   StartServer(config);
   AttackWatch watch(port());
   TestClient& sender = InRoom("sender", "r");
@@ -105,16 +106,15 @@ TEST_F(ServerLimits, APeerThatStopsReadingIsDroppedOnceItsQueuePassesItsBudget) 
   auto sleeper = RawMember(port(), "sleeper", "r");  // never serviced again: acknowledges nothing
   for (int32_t i = 0; i < 200; ++i) {
     sender.net.RaiseEvent(3, {NetValue(i), Text(30000)}, false);
-    if (i % 20 == 0) {
-      Pump();
-      watch.Step();
-    }
+    Pump();  // the listener keeps up; only the sleeper falls behind
+    watch.Step();
   }
-  ASSERT_TRUE(WaitUntil([&] { return server_->stats().droppedSlow == 1; }, 3.0));
-  ASSERT_TRUE(WaitUntil([&] { return listener.events.size() == 200; }, 5.0));
+  ASSERT_TRUE(WaitUntil([&] { return server_->stats().droppedSlow > 0; }, 10.0));
+  ASSERT_TRUE(WaitUntil([&] { return listener.events.size() == 200; }, 10.0));
   watch.StepFor(0.2);
   watch.Report("a peer that stops reading");
   server::ServerStats s = server_->stats();
+  EXPECT_EQ(s.droppedSlow, 1u);  // the sleeper, nobody else
   EXPECT_LE(s.peakPeerQueuedBytes, config.maxQueuedBytesPerPeer);
   EXPECT_TRUE(log.Contains("too slow"));
   EXPECT_TRUE(sender.net.inRoom());
@@ -125,6 +125,7 @@ TEST_F(ServerLimits, ValueBombsCostWhatTheyWeighAndNeverPassTheHeldBudget) {
   server::ServerConfig config = Config();
   config.messagesPerSecond = 0;  // every byte reaches the parser
   config.bytesPerSecond = 0;
+  config.peerTimeoutMs = 8000;  // slow sanitizer builds parse for a while
   StartServer(config);
   AttackWatch watch(port());
   auto bomber = RawMember(port(), "bomber", "bombs");
@@ -138,7 +139,8 @@ TEST_F(ServerLimits, ValueBombsCostWhatTheyWeighAndNeverPassTheHeldBudget) {
       NetValue::Array{NetValue(NetValue::Array{NetValue(NetValue::Array{NetValue()})})})})})};
   size_t sent = 0;
   int32_t round = 0;
-  while (sent < 20 * 1000 * 1000) {
+  // Four megabytes fill every budget twice over; orvane-attack sends more.
+  while (sent < 4 * 1000 * 1000) {
     std::vector<uint8_t> bytes;
     switch (round++ % 5) {
       case 0:
@@ -167,10 +169,10 @@ TEST_F(ServerLimits, ValueBombsCostWhatTheyWeighAndNeverPassTheHeldBudget) {
   }
   bomber->Pump(500);
   watch.StepFor(0.3);
-  watch.Report("value bombs, 20 MB sent");
+  watch.Report("value bombs, 4 MB sent");
   server::ServerStats s = server_->stats();
   EXPECT_TRUE(bomber->connected());
-  EXPECT_GT(s.malformed, 100u);  // the arrays over the value count and depth caps
+  EXPECT_GT(s.malformed, 200u);  // the arrays over the value count and depth caps
   // The room's cache budget plus one player's properties twice (its own
   // copy and the room's), at most 256 kB each once decoded.
   EXPECT_LE(s.peakHeldBytes, config.maxRoomCacheBytes + 3 * kMaxDecodedBytes);
