@@ -12,6 +12,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 
 namespace orv::customize_panels {
 
@@ -50,17 +51,24 @@ void CatalogueButton(GameObject* content, CarParts kind, int entry) {
   auto* button = b->AddComponent<Button>();
   button->targetGraphic = tile;
   button->onClick.AddOperation(SelectOp(kind), entry);
-  if (!colour)
-    UIFactory::CreateText(b, "Label", EntryLabel(kind, entry), {0.5f, 0.5f}, {0, 16}, {124, 50}, 30,
-                          TextAnchor::MiddleCenter)
-        ->fontStyle = FontStyle::Bold;
+  if (!colour) {
+    Text* label = UIFactory::CreateText(b, "Label", EntryLabel(kind, entry), {0.5f, 0.5f}, {0, 16},
+                                        {124, 50}, 30, TextAnchor::MiddleCenter);
+    label->fontStyle = FontStyle::Bold;
+    if (entry == 0) {
+      const bool sticker = kind == CarParts::STICKER;
+      LocalizedText::Bind(label, sticker ? "custom.none" : "custom.stock",
+                          sticker ? "None" : "Stock");
+    }
+  }
   int price = Catalogue::Get().priceData.PriceOf(kind, entry);
   Image* tag = UIFactory::CreateImage(b, "PriceTag", {0.5f, 0}, {0, 20}, {116, 32},
                                       Color{0.05f, 0.07f, 0.10f, 0.75f}, 16);
   tag->raycastTarget = false;
-  UIFactory::CreateText(
-      tag->gameObject(), "Price", price > 0 ? Format::N0(price) : Localize("custom.free", "Free"),
-      {0.5f, 0.5f}, {}, {112, 30}, 22, TextAnchor::MiddleCenter, UIPalette::kAccent);
+  Text* priceText = UIFactory::CreateText(
+      tag->gameObject(), "Price", price > 0 ? Format::N0(price) : "", {0.5f, 0.5f}, {}, {112, 30},
+      22, TextAnchor::MiddleCenter, UIPalette::kAccent);
+  if (price <= 0) LocalizedText::Bind(priceText, "custom.free", "Free");
   // The lock: a shade over the tile with a padlock drawn from two shapes.
   Image* lock = UIFactory::CreateImage(b, "Lock", {0.5f, 0.5f}, {}, kCell, kLockShade, 18);
   lock->raycastTarget = false;
@@ -77,8 +85,9 @@ void CatalogueButton(GameObject* content, CarParts kind, int entry) {
 
 Button* PopUpButton(GameObject* popUp, const std::string& name, const std::string& key,
                     const std::string& label, float x, Color color, const std::string& op) {
-  Button* b = UIFactory::CreateButton(popUp, name, Localize(key, label), {0.5f, 0}, {x, 70},
-                                      {240, 84}, color, 30);
+  Button* b = LocalizedText::BindLabelOf(
+      UIFactory::CreateButton(popUp, name, "", {0.5f, 0}, {x, 70}, {240, 84}, color, 30), key,
+      label);
   b->onClick.AddOperation(op);
   return b;
 }

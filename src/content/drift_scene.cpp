@@ -17,6 +17,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 
 namespace orv {
 
@@ -54,8 +55,9 @@ void BuildHud(GameObject* controls, GameManagerDrift& m) {
   Label(b, "Colon", ":", {-100, 2}, {12, 50}, 32);
   m.timeSec = Label(b, "Sec", "00", {-72, 0}, {44, 50}, 32, TextAnchor::MiddleLeft);
   UIFactory::CreateImage(b, "Split", {0.5f, 0.5f}, {-20, 0}, {3, 40}, UIPalette::kPanelLight);
-  Label(b, "TargetLabel", Localize("drift.target", "Target"), {40, 0}, {110, 40}, 22,
-        TextAnchor::MiddleCenter, UIPalette::kTextDim, false);
+  LocalizedText::Bind(Label(b, "TargetLabel", "", {40, 0}, {110, 40}, 22, TextAnchor::MiddleCenter,
+                            UIPalette::kTextDim, false),
+                      "drift.target", "Target");
   m.targetScoreText =
       Label(b, "Target", "0", {136, 0}, {100, 50}, 32, TextAnchor::MiddleLeft, UIPalette::kAccent);
 
@@ -68,8 +70,9 @@ void BuildHud(GameObject* controls, GameManagerDrift& m) {
                                         UIPalette::kPanel, 26);
   m.driftScoreEffect = chain->gameObject();
   GameObject* c = chain->gameObject();
-  Label(c, "ChainLabel", Localize("drift.chain", "Drift"), {-50, 26}, {180, 30}, 22,
-        TextAnchor::MiddleCenter, UIPalette::kTextDim, false);
+  LocalizedText::Bind(Label(c, "ChainLabel", "", {-50, 26}, {180, 30}, 22, TextAnchor::MiddleCenter,
+                            UIPalette::kTextDim, false),
+                      "drift.chain", "Drift");
   m.instantDriftScoreText = Label(c, "Chain", "0", {-50, -12}, {190, 54}, 44,
                                   TextAnchor::MiddleCenter, UIPalette::kAccent);
 
@@ -132,7 +135,7 @@ void BuildDrift(SceneBuild& build) {
     BuildHud(panels->controls, *m);
     const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
     if (panels->levelText)
-      panels->levelText->text = Localize("mode.level", "Level") + " " + std::to_string(level);
+      LocalizedText::Bind(panels->levelText, "mode.level", "Level", " " + std::to_string(level));
   });
 }
 

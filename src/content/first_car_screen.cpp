@@ -19,6 +19,7 @@
 #include "platform/ui/ui_factory.h"
 #include "settings/localization.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 
 namespace orv {
 
@@ -55,16 +56,20 @@ GameObject* BuildAdvertRow(GameObject* parent, int advert) {
   row->priceTitle = UIFactory::CreateText(c, "Price", "", {0, 0.5f}, {520, -34}, {560, 44}, 30,
                                           TextAnchor::MiddleLeft, UIPalette::kAccent);
   row->priceTitle->fontStyle = FontStyle::Bold;
-  row->examineBtn = UIFactory::CreateButton(c, "Examine", Localize("market.examine", "Details"),
-                                            {1, 0.5f}, {-110, 0}, {180, 84}, UIPalette::kBlue, 28);
+  row->examineBtn =
+      LocalizedText::BindLabelOf(UIFactory::CreateButton(c, "Examine", "", {1, 0.5f}, {-110, 0},
+                                                         {180, 84}, UIPalette::kBlue, 28),
+                                 "market.examine", "Details");
   return c;
 }
 
 // A label and its value on one line of the detail panel.
 Text* DetailLine(GameObject* panel, const std::string& name, const std::string& key,
                  const std::string& label, float y) {
-  UIFactory::CreateText(panel, name + "Label", Localize(key, label), {0.5f, 0.5f}, {90, y},
-                        {220, 40}, 26, TextAnchor::MiddleLeft, UIPalette::kTextDim);
+  LocalizedText::Bind(
+      UIFactory::CreateText(panel, name + "Label", "", {0.5f, 0.5f}, {90, y}, {220, 40}, 26,
+                            TextAnchor::MiddleLeft, UIPalette::kTextDim),
+      key, label);
   Text* value = UIFactory::CreateText(panel, name, "", {0.5f, 0.5f}, {350, y}, {300, 40}, 28,
                                       TextAnchor::MiddleLeft);
   value->fontStyle = FontStyle::Bold;
@@ -107,8 +112,9 @@ void BuildDetails(GameObject* root, FirstCarDetail& d) {
   d.soldEN = Stamp(pic, "SoldEN", Localization::kEnglish);
   d.soldTR = Stamp(pic, "SoldTR", Localization::kTurkish);
 
-  UIFactory::CreateText(p, "PriceLabel", Localize("market.price", "Price"), {0.5f, 0.5f}, {90, 166},
-                        {220, 40}, 26, TextAnchor::MiddleLeft, UIPalette::kTextDim);
+  LocalizedText::Bind(UIFactory::CreateText(p, "PriceLabel", "", {0.5f, 0.5f}, {90, 166}, {220, 40},
+                                            26, TextAnchor::MiddleLeft, UIPalette::kTextDim),
+                      "market.price", "Price");
   d.priceDetail = UIFactory::CreateText(p, "PriceValue", "", {0.5f, 0.5f}, {350, 166}, {300, 56},
                                         40, TextAnchor::MiddleLeft, UIPalette::kAccent);
   d.priceDetail->fontStyle = FontStyle::Bold;
@@ -120,11 +126,13 @@ void BuildDetails(GameObject* root, FirstCarDetail& d) {
   d.cc = DetailLine(p, "Cc", "market.engine", "Engine", -112);
   d.carColor = DetailLine(p, "Color", "market.color", "Colour", -156);
 
-  UIFactory::CreateButton(p, "Back", Localize("menu.back", "Back"), {0.5f, 0}, {-285, 70},
-                          {240, 84}, UIPalette::kPanelLight)
+  LocalizedText::BindLabelOf(UIFactory::CreateButton(p, "Back", "", {0.5f, 0}, {-285, 70},
+                                                     {240, 84}, UIPalette::kPanelLight),
+                             "menu.back", "Back")
       ->onClick.AddOperation("FirstCarDetail.Back");
-  UIFactory::CreateButton(p, "BuyThis", Localize("market.buycar", "Buy car"), {0.5f, 0}, {285, 70},
-                          {420, 96}, UIPalette::kGreen, 34)
+  LocalizedText::BindLabelOf(UIFactory::CreateButton(p, "BuyThis", "", {0.5f, 0}, {285, 70},
+                                                     {420, 96}, UIPalette::kGreen, 34),
+                             "market.buycar", "Buy car")
       ->onClick.AddOperation("FirstCarDetail.BuyThis");
   p->SetActive(false);
 }
@@ -138,12 +146,14 @@ GameObject* BuildFirstCarScreen(GameObject* /*parent*/) {
     d->adverts.push_back(Template::Find(AdvertTemplateName(i)));
 
   RectTransform* head = UIFactory::CreateRect(root, "Title", {0.5f, 1}, {0, -64}, {1100, 100});
-  UIFactory::CreateText(head->gameObject(), "Text", Localize("market.title", "Second-hand cars"),
-                        {0.5f, 1}, {0, -26}, {1100, 56}, 44)
+  LocalizedText::Bind(
+      UIFactory::CreateText(head->gameObject(), "Text", "", {0.5f, 1}, {0, -26}, {1100, 56}, 44),
+      "market.title", "Second-hand cars")
       ->fontStyle = FontStyle::Bold;
-  UIFactory::CreateText(head->gameObject(), "Hint",
-                        Localize("firstcar.title", "Choose your first car"), {0.5f, 0}, {0, 14},
-                        {1100, 40}, 28, TextAnchor::MiddleCenter, UIPalette::kTextDim);
+  LocalizedText::Bind(
+      UIFactory::CreateText(head->gameObject(), "Hint", "", {0.5f, 0}, {0, 14}, {1100, 40}, 28,
+                            TextAnchor::MiddleCenter, UIPalette::kTextDim),
+      "firstcar.title", "Choose your first car");
   d->titleObj = head->gameObject();
 
   Image* view = UIFactory::CreateImage(root, "Scroll", {0.5f, 0.5f}, {0, -56}, {1090, 580},

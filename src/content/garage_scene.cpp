@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 
 namespace orv {
 
@@ -135,8 +136,10 @@ GameObject* MainCamera() {
 Button* PanelButton(RectTransform* panel, const char* name, const char* key, const char* label,
                     float x, const char* op) {
   if (!panel) return nullptr;
-  Button* b = UIFactory::CreateButton(panel->gameObject(), name, Localize(key, label), {0.5f, 0},
-                                      {x, 80}, {180, 72}, UIPalette::kPanelLight, 26);
+  Button* b = LocalizedText::BindLabelOf(
+      UIFactory::CreateButton(panel->gameObject(), name, "", {0.5f, 0}, {x, 80}, {180, 72},
+                              UIPalette::kPanelLight, 26),
+      key, label);
   b->onClick.AddOperation(op);
   return b;
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 #include "settings/sound_manager.h"
 
 namespace orv {
@@ -156,9 +157,10 @@ void BuildList(GameObject* canvas, const ListSpec& spec) {
                               {0, 24}, {150, 30}, 22, TextAnchor::MiddleCenter, UIPalette::kAccent);
     lb->lockImg = UIFactory::CreateImage(b->gameObject(), "Lock", {0.5f, 0.5f}, {}, {160, 120},
                                          Color{0.05f, 0.06f, 0.09f, 0.72f}, 14);
-    UIFactory::CreateText(lb->lockImg->gameObject(), "Icon", Localize("mode.locked", "Locked"),
-                          {0.5f, 0.5f}, {0, -30}, {150, 36}, 22, TextAnchor::MiddleCenter,
-                          UIPalette::kTextDim);
+    LocalizedText::Bind(
+        UIFactory::CreateText(lb->lockImg->gameObject(), "Icon", "", {0.5f, 0.5f}, {0, -30},
+                              {150, 36}, 22, TextAnchor::MiddleCenter, UIPalette::kTextDim),
+        "mode.locked", "Locked");
     lb->tickImg = UIFactory::CreateImage(b->gameObject(), "Tick", {1, 1}, {-22, -22}, {34, 34},
                                          UIPalette::kGreen, 17);
     UIFactory::CreateText(lb->tickImg->gameObject(), "Icon", "✓", {0.5f, 0.5f}, {}, {34, 34}, 24);

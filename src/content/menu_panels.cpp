@@ -12,6 +12,7 @@
 #include "garage/ui_manager.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 
 namespace orv::menu_layout {
 
@@ -23,15 +24,16 @@ constexpr float kBottomHidden = -500;  // customisation panels wait below it
 Button* Labelled(GameObject* parent, const std::string& name, const std::string& key,
                  const std::string& label, Vector2 anchor, Vector2 pos, Vector2 size,
                  Color color = UIPalette::kPanelLight, int fontSize = 28) {
-  return UIFactory::CreateButton(parent, name, Localize(key, label), anchor, pos, size, color,
-                                 fontSize);
+  return LocalizedText::BindLabelOf(
+      UIFactory::CreateButton(parent, name, "", anchor, pos, size, color, fontSize), key, label);
 }
 
 Text* Caption(GameObject* parent, const std::string& name, const std::string& key,
               const std::string& text, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize = 26,
               Color color = UIPalette::kTextDim) {
-  return UIFactory::CreateText(parent, name, Localize(key, text), anchor, pos, size, fontSize,
-                               TextAnchor::MiddleCenter, color);
+  return LocalizedText::Bind(UIFactory::CreateText(parent, name, "", anchor, pos, size, fontSize,
+                                                   TextAnchor::MiddleCenter, color),
+                             key, text);
 }
 
 RectTransform* BigPanel(GameObject* canvas, const std::string& name, const std::string& key,
@@ -48,7 +50,8 @@ Text* ModeCard(GameObject* panel, const std::string& name, const std::string& ke
   Image* card = UIFactory::CreateImage(panel, name, {0.5f, 0.5f}, {x, 10}, {210, 300},
                                        UIPalette::kPanelLight, 22);
   GameObject* c = card->gameObject();
-  UIFactory::CreateText(c, "Title", Localize(key, title), {0.5f, 1}, {0, -40}, {200, 50}, 32)
+  LocalizedText::Bind(UIFactory::CreateText(c, "Title", "", {0.5f, 1}, {0, -40}, {200, 50}, 32),
+                      key, title)
       ->fontStyle = FontStyle::Bold;
   Caption(c, "LevelLabel", "mode.level", "Level", {0.5f, 0.5f}, {0, 40}, {200, 36}, 24);
   Text* progress = UIFactory::CreateText(c, "Progress", "1", {0.5f, 0.5f}, {0, -10}, {200, 64}, 52,
@@ -80,8 +83,8 @@ void BuildSkill(GameObject* canvas, UIManager& ui) {
       BigPanel(canvas, "SkillLevel", "skill.title", "Skill level", "Menu.BackSkillLevel");
   ui.skillLevel = p;
   GameObject* s = p->gameObject();
-  ui.skillLevelName = UIFactory::CreateText(s, "Name", Localize("beginner", "Beginner"),
-                                            {0.5f, 0.5f}, {0, 90}, {600, 70}, 44);
+  ui.skillLevelName = UIFactory::CreateText(s, "Name", "", {0.5f, 0.5f}, {0, 90}, {600, 70}, 44);
+  LocalizedText::Bind(ui.skillLevelName, "beginner", "Beginner");
   UIFactory::CreateImage(s, "Bar", {0.5f, 0.5f}, {0, 0}, {640, 36}, UIPalette::kPanelLight, 18);
   Image* fill =
       UIFactory::CreateImage(s, "Fill", {0.5f, 0.5f}, {0, 0}, {640, 36}, UIPalette::kGreen, 18);
@@ -101,8 +104,9 @@ RectTransform* TitledPanel(GameObject* parent, const std::string& name, const st
       UIFactory::CreateImage(parent, name, anchor, {0, hiddenY}, size, UIPalette::kPanel, 28);
   RectTransform* rt = img->rectTransform();
   rt->pivot = pivot;
-  UIFactory::CreateText(img->gameObject(), "Title", Localize(titleKey, title), {0.5f, 1}, {0, -48},
-                        {size.x - 240, 60}, 40)
+  LocalizedText::Bind(UIFactory::CreateText(img->gameObject(), "Title", "", {0.5f, 1}, {0, -48},
+                                            {size.x - 240, 60}, 40),
+                      titleKey, title)
       ->fontStyle = FontStyle::Bold;
   img->gameObject()->SetActive(false);
   return rt;
@@ -210,9 +214,10 @@ void BuildCustomization(GameObject* canvas, UIManager& ui) {
                                         UIPalette::kText, 14);
     Text* text = UIFactory::CreateText(box->gameObject(), "Text", "", {0.5f, 0.5f}, {}, {520, 60},
                                        34, TextAnchor::MiddleCenter, UIPalette::kPanel);
-    Text* ph = UIFactory::CreateText(box->gameObject(), "Placeholder", Localize(hintKey, hint),
-                                     {0.5f, 0.5f}, {}, {520, 60}, 30, TextAnchor::MiddleCenter,
-                                     UIPalette::kTextDim);
+    Text* ph = LocalizedText::Bind(
+        UIFactory::CreateText(box->gameObject(), "Placeholder", "", {0.5f, 0.5f}, {}, {520, 60}, 30,
+                              TextAnchor::MiddleCenter, UIPalette::kTextDim),
+        hintKey, hint);
     auto* f = box->gameObject()->AddComponent<InputField>();
     f->targetGraphic = box;
     f->textComponent = text;

@@ -25,6 +25,7 @@
 #include "platform/sound/audio_source.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 #include "settings/settings_menu.h"
 #include "settings/sound_manager.h"
 
@@ -86,8 +87,8 @@ RectTransform* Bar(GameObject* parent, const std::string& name, bool top, float 
 Button* OpButton(GameObject* parent, const std::string& name, const std::string& key,
                  const std::string& label, Vector2 anchor, Vector2 pos, Vector2 size,
                  const std::string& op, Color color = UIPalette::kPanelLight, int fontSize = 28) {
-  Button* b = UIFactory::CreateButton(parent, name, Localize(key, label), anchor, pos, size, color,
-                                      fontSize);
+  Button* b = LocalizedText::BindLabelOf(
+      UIFactory::CreateButton(parent, name, "", anchor, pos, size, color, fontSize), key, label);
   if (!op.empty()) b->onClick.AddOperation(op);
   return b;
 }
@@ -150,17 +151,19 @@ void BuildMainScreen(GameObject* canvas, UIManager& ui) {
   // Engine-sound screen bars, parked off-screen.
   RectTransform* topES = Bar(canvas, "TopES", true, 96, UIPalette::kPanel);
   topES->anchoredPosition = {0, 300};
-  UIFactory::CreateText(topES->gameObject(), "Title", Localize("es.title", "Engine sounds"),
-                        {0.5f, 0.5f}, {0, 0}, {500, 60}, 36);
+  LocalizedText::Bind(
+      UIFactory::CreateText(topES->gameObject(), "Title", "", {0.5f, 0.5f}, {0, 0}, {500, 60}, 36),
+      "es.title", "Engine sounds");
   OpButton(topES->gameObject(), "Back", "menu.back", "Back", {0, 0.5f}, {90, 0}, {140, 72},
            "Menu.BackEngineSound");
   topES->gameObject()->SetActive(false);
   ui.topES = topES;
   RectTransform* downES = Bar(canvas, "DownES", false, 124, UIPalette::kPanel);
   downES->anchoredPosition = {0, -300};
-  UIFactory::CreateText(downES->gameObject(), "Hint",
-                        Localize("es.hint", "Pick a sound and rev the engine"), {0.5f, 0.5f},
-                        {0, 0}, {800, 60}, 28, TextAnchor::MiddleCenter, UIPalette::kTextDim);
+  LocalizedText::Bind(
+      UIFactory::CreateText(downES->gameObject(), "Hint", "", {0.5f, 0.5f}, {0, 0}, {800, 60}, 28,
+                            TextAnchor::MiddleCenter, UIPalette::kTextDim),
+      "es.hint", "Pick a sound and rev the engine");
   downES->gameObject()->SetActive(false);
   ui.downES = downES;
 }
@@ -175,8 +178,8 @@ RectTransform* FullScreen(GameObject* parent, const std::string& name, Color col
 void BuildLoading(GameObject* canvas, UIManager& ui) {
   RectTransform* loading = FullScreen(canvas, "Loading", Color{0.05f, 0.07f, 0.11f, 1});
   GameObject* l = loading->gameObject();
-  UIFactory::CreateText(l, "Title", Localize("loading", "Loading"), {0.5f, 0.5f}, {0, 60},
-                        {600, 70}, 44);
+  LocalizedText::Bind(UIFactory::CreateText(l, "Title", "", {0.5f, 0.5f}, {0, 60}, {600, 70}, 44),
+                      "loading", "Loading");
   UIFactory::CreateImage(l, "Bar", {0.5f, 0.5f}, {0, -30}, {640, 28}, UIPalette::kPanelLight, 14);
   Image* fill =
       UIFactory::CreateImage(l, "Fill", {0.5f, 0.5f}, {0, -30}, {640, 28}, UIPalette::kAccent, 14);

@@ -6,6 +6,7 @@
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_tweens.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 
 namespace orv {
 
@@ -20,8 +21,8 @@ constexpr Color kRow{0.16f, 0.20f, 0.28f, 1};
 Button* Action(GameObject* parent, const char* name, const std::string& key,
                const std::string& label, const std::string& op, Vector2 anchor, Vector2 pos,
                Vector2 size, Color color, int fontSize = 30) {
-  Button* b = UIFactory::CreateButton(parent, name, Localize(key, label), anchor, pos, size, color,
-                                      fontSize);
+  Button* b = LocalizedText::BindLabelOf(
+      UIFactory::CreateButton(parent, name, "", anchor, pos, size, color, fontSize), key, label);
   b->onClick.AddOperation(op);
   if (Text* t = b->gameObject()->FindChild("Text")->GetComponent<Text>())
     t->fontStyle = FontStyle::Bold;
@@ -36,8 +37,9 @@ GameObject* Panel(GameObject* canvas, const char* name, const std::string& key,
   GameObject* p = panel->gameObject();
   Image* header =
       UIFactory::CreateImage(p, "Header", {0.5f, 1}, {0, -52}, {size.x - 36, 84}, band, 22);
-  Text* t = UIFactory::CreateText(header->gameObject(), "Title", Localize(key, title), {0.5f, 0.5f},
-                                  {0, 0}, {size.x - 60, 70}, 44);
+  Text* t = LocalizedText::Bind(UIFactory::CreateText(header->gameObject(), "Title", "",
+                                                      {0.5f, 0.5f}, {0, 0}, {size.x - 60, 70}, 44),
+                                key, title);
   t->fontStyle = FontStyle::Bold;
   p->SetActive(false);
   return p;
@@ -50,9 +52,10 @@ Text* ResultRow(GameObject* panel, const char* name, const std::string& key,
       UIFactory::CreateImage(panel, name, {0.5f, 0.5f}, {0, y}, {520.0f, total ? 76.0f : 60.0f},
                              total ? UIPalette::kPanelLight : kRow, 16);
   GameObject* r = row->gameObject();
-  UIFactory::CreateText(r, "Label", Localize(key, label), {0, 0.5f}, {150, 0}, {260, 50},
-                        total ? 34 : 28, TextAnchor::MiddleLeft,
-                        total ? UIPalette::kText : UIPalette::kTextDim);
+  LocalizedText::Bind(
+      UIFactory::CreateText(r, "Label", "", {0, 0.5f}, {150, 0}, {260, 50}, total ? 34 : 28,
+                            TextAnchor::MiddleLeft, total ? UIPalette::kText : UIPalette::kTextDim),
+      key, label);
   Text* value =
       UIFactory::CreateText(r, "Value", "0", {1, 0.5f}, {-130, 0}, {220, 56}, total ? 42 : 32,
                             TextAnchor::MiddleRight, total ? UIPalette::kAccent : UIPalette::kText);
@@ -135,8 +138,9 @@ void BuildGameOver(GameObject* canvas, const ModePanelLabels& labels, ModePanels
       Panel(canvas, "GameOver", "result.failed", "Level failed", {600, 420}, kHeaderRed);
   out.gameOver = g;
   out.failReason =
-      UIFactory::CreateText(g, "Reason", Localize(labels.failKey, labels.fail), {0.5f, 0.5f},
-                            {0, 40}, {540, 60}, 30, TextAnchor::MiddleCenter, UIPalette::kTextDim);
+      LocalizedText::Bind(UIFactory::CreateText(g, "Reason", "", {0.5f, 0.5f}, {0, 40}, {540, 60},
+                                                30, TextAnchor::MiddleCenter, UIPalette::kTextDim),
+                          labels.failKey, labels.fail);
   Action(g, "Restart", "mode.tryagain", "Try again", "Mode.Restart", {0.5f, 0}, {-120, 76},
          {240, 84}, UIPalette::kAccent, 32);
   Action(g, "MainMenu", "menu.mainmenu", "Main menu", "Mode.MainMenu", {0.5f, 0}, {140, 76},
@@ -147,9 +151,9 @@ void BuildWatchVideo(GameObject* canvas, const ModePanelLabels& labels, ModePane
   GameObject* w = Panel(canvas, "WatchVideo", "result.continue", "Continue?", {600, 420},
                         UIPalette::kAccentDark);
   out.watchVideo = w;
-  UIFactory::CreateText(w, "Offer", Localize("result.continueoffer", "Watch a video and drive on"),
-                        {0.5f, 0.5f}, {0, 58}, {540, 56}, 30, TextAnchor::MiddleCenter,
-                        UIPalette::kTextDim);
+  LocalizedText::Bind(UIFactory::CreateText(w, "Offer", "", {0.5f, 0.5f}, {0, 58}, {540, 56}, 30,
+                                            TextAnchor::MiddleCenter, UIPalette::kTextDim),
+                      "result.continueoffer", "Watch a video and drive on");
   UIFactory::CreateImage(w, "BarBack", {0.5f, 0.5f}, {0, -8}, {480, 22}, kRow, 11);
   Image* bar =
       UIFactory::CreateImage(w, "Bar", {0.5f, 0.5f}, {0, -8}, {480, 22}, UIPalette::kAccent, 11);

@@ -20,6 +20,7 @@
 #include "platform/core/templates.h"
 #include "platform/scene_render/mesh_renderer.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_scene_manager.h"
 #include "vehicle/car_template.h"
@@ -75,7 +76,7 @@ void BuildParking(SceneBuild& build) {
     m->totalText = panels->totalText;
     const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
     if (panels->levelText)
-      panels->levelText->text = Localize("mode.level", "Level") + " " + std::to_string(level);
+      LocalizedText::Bind(panels->levelText, "mode.level", "Level", " " + std::to_string(level));
   });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 
 namespace orv {
 
@@ -46,16 +47,19 @@ void Build(const Placeholder& p, SceneBuild& build) {
   build.Step([root, p] {
     Image* panel = UIFactory::CreateImage(root->get(), "Panel", {0.5f, 0.5f}, {0, 0}, {620, 340},
                                           UIPalette::kPanel, 28);
-    UIFactory::CreateText(panel->gameObject(), "Title", Localize(p.key, p.title), {0.5f, 1},
-                          {0, -70}, {560, 80}, 52);
-    UIFactory::CreateText(panel->gameObject(), "Subtitle",
-                          Localize("placeholder.soon", "Coming soon"), {0.5f, 0.5f}, {0, 10},
-                          {560, 50}, 28, TextAnchor::MiddleCenter, UIPalette::kTextDim);
+    LocalizedText::Bind(
+        UIFactory::CreateText(panel->gameObject(), "Title", "", {0.5f, 1}, {0, -70}, {560, 80}, 52),
+        p.key, p.title);
+    LocalizedText::Bind(
+        UIFactory::CreateText(panel->gameObject(), "Subtitle", "", {0.5f, 0.5f}, {0, 10}, {560, 50},
+                              28, TextAnchor::MiddleCenter, UIPalette::kTextDim),
+        "placeholder.soon", "Coming soon");
   });
   build.Step([root] {
     GameObject* panel = root->get()->FindChild("Panel");
-    Button* b = UIFactory::CreateButton(panel, "MainMenu", Localize("menu.mainmenu", "Main menu"),
-                                        {0.5f, 0}, {0, 80}, {300, 80});
+    Button* b = LocalizedText::BindLabelOf(
+        UIFactory::CreateButton(panel, "MainMenu", "", {0.5f, 0}, {0, 80}, {300, 80}),
+        "menu.mainmenu", "Main menu");
     b->onClick.AddOperation("ReturnToMenu.MainMenu");
   });
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/ui_factory.h"
 #include "settings/localization.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 #include "settings/multi_settings.h"
 #include "settings/settings_game.h"
 #include "settings/settings_menu.h"
@@ -24,10 +25,9 @@ Text* Label(SettingsPanel& panel, GameObject* parent, const std::string& name,
             const std::string& key, const std::string& fallback, Vector2 pos, Vector2 size,
             int fontSize, TextAnchor align = TextAnchor::MiddleCenter,
             Color color = UIPalette::kText) {
-  Text* t = UIFactory::CreateText(parent, name, Localize(key, fallback), kCentre, pos, size,
-                                  fontSize, align, color);
+  Text* t = UIFactory::CreateText(parent, name, "", kCentre, pos, size, fontSize, align, color);
   t->bestFit = true;
-  panel.AddLabel(t, key, fallback);
+  LocalizedText::Bind(t, key, fallback);
   return t;
 }
 
@@ -115,31 +115,6 @@ T* BuildScenePanel(GameObject* panel, const std::string& opType) {
 
 }  // namespace
 
-// ---- labels ----------------------------------------------------------------------
-
-void SettingsPanel::AddLabel(Text* text, std::string key, std::string fallback) {
-  labels_.push_back({Ref<Text>(text), std::move(key), std::move(fallback)});
-}
-
-void SettingsPanel::Relabel() {
-  for (const LabelEntry& l : labels_)
-    if (Text* t = l.text.get()) t->text = Localize(l.key, l.fallback);
-}
-
-void SettingsPanel::LanguageChanged() { Relabel(); }
-
-void SettingsPanel::OnEnable() {
-  if (!listening_) Localization::OnLanguageChanged.Add(this, &SettingsPanel::LanguageChanged);
-  listening_ = true;
-  // The language may have changed while the panel was hidden.
-  Relabel();
-}
-
-void SettingsPanel::OnDisable() {
-  if (listening_) Localization::OnLanguageChanged.Remove(this, &SettingsPanel::LanguageChanged);
-  listening_ = false;
-}
-
 void SettingsPanel::Wire(SettingsGame& target) const {
   target.tMusic = music;
   target.tEffect = effects;
@@ -163,9 +138,9 @@ SettingsPanel* SettingsPanel::Build(GameObject* panel, const std::string& opType
 
   // The panel's own title and back button, when it has them.
   if (GameObject* title = panel->FindChild("Title"))
-    if (auto* t = title->GetComponent<Text>()) v.AddLabel(t, "settings.title", "Settings");
+    LocalizedText::Bind(title->GetComponent<Text>(), "settings.title", "Settings");
   if (GameObject* back = panel->FindChild("Back/Text"))
-    if (auto* t = back->GetComponent<Text>()) v.AddLabel(t, "menu.back", "Back");
+    LocalizedText::Bind(back->GetComponent<Text>(), "menu.back", "Back");
 
   // Left card: sound and language.
   GameObject* audio = Card(panel, "Audio", -245)->gameObject();

@@ -29,14 +29,8 @@ class SettingsPanel : public Component {
   Ref<Image> arrowImg, sliderImg, steeringImg;
   Ref<Image> highImg, midImg, lowImg;
 
-  // `text` shows the localised text of `key` from now on.
-  void AddLabel(Text* text, std::string key, std::string fallback);
-  void Relabel();
   // Hands the controls to a panel component.
   void Wire(SettingsGame& target) const;
-
-  void OnEnable() override;
-  void OnDisable() override;
 
   // Builds the controls into `panel` (about 1000 x 560 canvas units, its
   // title and back button at the top), bound to the operations of `opType`.
@@ -45,15 +39,6 @@ class SettingsPanel : public Component {
   // built into `panel` and the panel component put on it.
   static SettingsGame* BuildForGame(GameObject* panel);
   static MultiSettings* BuildForMulti(GameObject* panel);
-
- private:
-  void LanguageChanged();
-  struct LabelEntry {
-    Ref<Text> text;
-    std::string key, fallback;
-  };
-  std::vector<LabelEntry> labels_;
-  bool listening_ = false;
 };
 
 namespace menu_layout {

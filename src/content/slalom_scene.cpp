@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 #include "vehicle/car_scene_manager.h"
 #include "vehicle/car_template.h"
 
@@ -93,7 +94,7 @@ void BuildSlalom(SceneBuild& build) {
     BuildClock(panels->controls, *m);
     const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
     if (panels->levelText)
-      panels->levelText->text = Localize("mode.level", "Level") + " " + std::to_string(level);
+      LocalizedText::Bind(panels->levelText, "mode.level", "Level", " " + std::to_string(level));
   });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/core/game_object.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 
 namespace orv {
 
@@ -56,12 +57,12 @@ void FirstCarContent::Examine() {
   Set(d->model, Utils::GetCarModel(carData.model));
   Set(d->year, std::to_string(carData.year));
   const char* fuel = FuelKey(carData.fuelType);
-  Set(d->fuel, Localize(fuel, fuel));
+  LocalizedText::Bind(d->fuel.get(), fuel, fuel);
   Set(d->km, Format::N0(carData.km));
   Set(d->hp, Utils::GetHorsePower(carData.hp));
   Set(d->cc, Utils::GetEngineCapacity(carData.cc));
   const char* color = ColorKey(carData.color);
-  Set(d->carColor, Localize(color, color));
+  LocalizedText::Bind(d->carColor.get(), color, color);
   d->SetCarDetails(carData);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/templates.h"
 #include "platform/core/tween.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_scene_manager.h"
 #include "vehicle/car_settings.h"
@@ -111,8 +112,8 @@ void GameManagerSlalom::Start() {
 
 void GameManagerSlalom::ShowFlags() {
   if (flagsText)
-    flagsText->text = Localize("mode.gates", "Gates") + " " + std::to_string(currentFlag) + "/" +
-                      std::to_string(totalFlags);
+    LocalizedText::Bind(flagsText, "mode.gates", "Gates",
+                        " " + std::to_string(currentFlag) + "/" + std::to_string(totalFlags));
 }
 
 void GameManagerSlalom::OnEnable() {
@@ -176,8 +177,8 @@ void GameManagerSlalom::Lost(bool timeUp) {
   StopRun(kDim);
   ShowRadio(false);
   if (failReason)
-    failReason->text = timeUp ? Localize("result.timeup", "Time is up")
-                              : Localize("result.crashed", "You crashed");
+    LocalizedText::Bind(failReason, timeUp ? "result.timeup" : "result.crashed",
+                        timeUp ? "Time is up" : "You crashed");
   if (gameOver) gameOver->SetActive(true);
   ShowInterstitial();
 }

@@ -81,7 +81,9 @@ void SettingsGame::Medium() { ChooseQuality(QualityChoice::kMedium); }
 void SettingsGame::Low() { ChooseQuality(QualityChoice::kLow); }
 
 void SettingsGame::SelectLanguage() {
-  languageIndex = languageIndex == 0 ? 1 : 0;
+  // From the stored choice: another panel may have switched it since this
+  // one last applied the settings.
+  languageIndex = PlayerPrefs::GetInt(kLanguage, languageIndex) == 0 ? 1 : 0;
   SetLanguage(languageIndex);
   ShowFlag(languageIndex);
   PlayerPrefs::SetInt(kLanguage, languageIndex);
