@@ -14,6 +14,7 @@
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
@@ -24,6 +25,8 @@ namespace orv {
 namespace {
 
 constexpr Vector2 kTop{0.5f, 1};
+// Left of the centre: the top right belongs to the dashboard buttons.
+constexpr float kColumn = -100;
 constexpr Color kRingBack{0.05f, 0.06f, 0.09f, 0.85f};
 
 LevelDataDrift LoadCatalogue() {
@@ -48,7 +51,7 @@ Text* Label(GameObject* parent, const char* name, const std::string& text, Vecto
 // The time left and the target above the run's score, and the chain display
 // below them: its points and its multiplier inside the grace ring.
 void BuildHud(GameObject* controls, GameManagerDrift& m) {
-  Image* bar = UIFactory::CreateImage(controls, "DriftBar", kTop, {0, -46}, {380, 64},
+  Image* bar = UIFactory::CreateImage(controls, "DriftBar", kTop, {kColumn, -46}, {380, 64},
                                       UIPalette::kPanel, 32);
   GameObject* b = bar->gameObject();
   m.timeMin = Label(b, "Min", "00", {-128, 0}, {44, 50}, 32, TextAnchor::MiddleRight);
@@ -64,9 +67,9 @@ void BuildHud(GameObject* controls, GameManagerDrift& m) {
   m.totalDriftScoreText = Label(controls, "Score", "0", {0, 0}, {400, 70}, 56);
   auto* scoreRect = m.totalDriftScoreText->rectTransform();
   scoreRect->anchorMin = scoreRect->anchorMax = kTop;
-  scoreRect->anchoredPosition = {0, -116};
+  scoreRect->anchoredPosition = {kColumn, -116};
 
-  Image* chain = UIFactory::CreateImage(controls, "DriftChain", kTop, {0, -212}, {300, 104},
+  Image* chain = UIFactory::CreateImage(controls, "DriftChain", kTop, {kColumn, -212}, {300, 104},
                                         UIPalette::kPanel, 26);
   m.driftScoreEffect = chain->gameObject();
   GameObject* c = chain->gameObject();
@@ -83,6 +86,7 @@ void BuildHud(GameObject* controls, GameManagerDrift& m) {
   m.driftLoseTimeSlider->interactable = false;
   Image* ring = UIFactory::CreateImage(ringBack->gameObject(), "Ring", {0.5f, 0.5f}, {}, {88, 88},
                                        UIPalette::kGreen, 44);
+  ring->sprite = Sprite::CreateCircle(88);
   ring->type = ImageType::Filled;
   ring->fillMethod = FillMethod::Radial360;
   ring->fillOrigin = 2;

@@ -106,11 +106,12 @@ void BuildCompleted(GameObject* canvas, const ModePanelLabels& labels, ModePanel
       Panel(canvas, "Completed", "result.completed", "Level completed", {640, 600}, kHeaderGreen);
   out.completed = c;
   const bool four = !labels.extraKey.empty();
-  const float top = four ? 172.0f : 150.0f;
+  const float top = four ? 164.0f : 150.0f, step = four ? 64.0f : 70.0f;
   out.earningText = ResultRow(c, "Earning", labels.earningKey, labels.earning, top, false);
-  out.bonusText = ResultRow(c, "Bonus", labels.bonusKey, labels.bonus, top - 66, false);
-  if (four) out.extraText = ResultRow(c, "Extra", labels.extraKey, labels.extra, top - 132, false);
-  out.totalText = ResultRow(c, "Total", labels.totalKey, labels.total, four ? -44 : -2, true);
+  out.bonusText = ResultRow(c, "Bonus", labels.bonusKey, labels.bonus, top - step, false);
+  if (four)
+    out.extraText = ResultRow(c, "Extra", labels.extraKey, labels.extra, top - 2 * step, false);
+  out.totalText = ResultRow(c, "Total", labels.totalKey, labels.total, four ? -46 : -2, true);
 
   out.doubleButton =
       Action(c, "Double", "result.double", "x2  Watch ad", "Mode.DoubleEarnings", {0.5f, 0.5f},

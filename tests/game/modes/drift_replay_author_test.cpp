@@ -148,8 +148,17 @@ class DriftDriver {
   mutable float last_ = -1;
 };
 
+double Stored(float v) { return std::round(static_cast<double>(v) * 100) / 100; }
+
+// The command as the replay file will give it back, so the car drives here
+// exactly as it will when the file is played.
+Command AsStored(Command c) {
+  for (float* v : {&c.throttle, &c.brake, &c.steer, &c.handbrake}) *v = static_cast<float>(Stored(*v));
+  return c;
+}
+
 nlohmann::json Step(double at, const Command& c) {
-  auto value = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+  auto value = [](float v) { return Stored(v); };
   nlohmann::json car = nlohmann::json::object();
   if (c.throttle) car["throttle"] = value(c.throttle);
   if (c.brake) car["brake"] = value(c.brake);
@@ -186,7 +195,7 @@ TEST_F(DriftReplayAuthor, DISABLED_DriftsEveryRouteAndWritesTheReplays) {
     bool wasHit = false;
     while (!Won() && !Lost() && frame < 60 * 300) {
       if (frame % kDecisionFrames == 0) {
-        c = driver.Drive(*car(), static_cast<float>(frame * kDt));
+        c = AsStored(driver.Drive(*car(), static_cast<float>(frame * kDt)));
         if (car()->semiAutomaticGear) {
           // The gear buttons choose the direction; the one that selects the
           // wanted gear goes into the replay.

@@ -9,7 +9,9 @@
 
 #include "content/parking_scene.h"
 #include "game/modes/drift_fixture.h"
+#include "platform/core/input.h"
 #include "platform/scene_physics/box_collider.h"
+#include "platform/ui/rect_transform.h"
 
 namespace orv::gametest {
 namespace {
@@ -339,6 +341,69 @@ TEST_F(DriftRun, HittingAnObstacleEndsTheChainAndLocksScoringForTwoSeconds) {
   EXPECT_FALSE(d->isCarHit);
   EXPECT_GT(manager()->totalDriftScore, total);
 }
+
+// A player's hands: the throttle held, a pull on the handbrake into a right
+// turn, then steering into the turn while the slide is small, straight while
+// it is right and against it (counter-steer) when it grows too wide.
+class DriftHands : public DriftRun, public ::testing::WithParamInterface<bool> {
+ protected:
+  struct Hands {
+    bool throttle, handbrake, right, left;
+  };
+  static Hands At(float t, double slide) {
+    if (t < 2.5f) return {true, false, false, false};
+    if (t < 3.3f) return {true, true, true, false};
+    return {true, false, slide < 0.5, slide > 0.9};
+  }
+  void Press(const Hands& h) {
+    const bool onScreen = GetParam();
+    const std::pair<bool, const char*> controls[] = {
+        {h.throttle, "Gas"}, {h.handbrake, "Handbrake"}, {h.right, "Right"}, {h.left, "Left"}};
+    const KeyCode keys[] = {KeyCode::Up, KeyCode::Space, KeyCode::Right, KeyCode::Left};
+    for (int i = 0; i < 4; ++i) {
+      const bool down = controls[i].first;
+      if (down == pressed_[i]) continue;
+      pressed_[i] = down;
+      if (!onScreen) {
+        down ? Input::KeyDown(keys[i]) : Input::KeyUp(keys[i]);
+        continue;
+      }
+      const int finger = 20 + i;
+      if (!down) {
+        Input::PointerUp(finger);
+        continue;
+      }
+      GameObject* go = GameObject::Find(std::string("DrivingControls/Controls/") + controls[i].second);
+      ASSERT_NE(go, nullptr) << controls[i].second;
+      Input::PointerDown(finger, go->GetComponent<RectTransform>()->canvasCenter());
+    }
+  }
+  bool pressed_[4] = {};
+};
+
+TEST_P(DriftHands, TheHandbrakeStartsASlideThatThrottleAndCounterSteerHold) {
+  EnterLevel(5, 5);  // the open pad
+  float sliding = 0;
+  for (int f = 0; f < 12 * 60; ++f) {
+    const float t = static_cast<float>(f * kDt);
+    // The slide as the drift manager sees it, positive in the right turn.
+    const double slide = -DriftManager::SlideAngle(car()->driftAngle);
+    Press(At(t, slide));
+    Frames(1);
+    if (t > 2 && drift()->Scores(car()->speed, DriftManager::SlideAngle(car()->driftAngle)))
+      sliding += static_cast<float>(kDt);
+  }
+  Press({false, false, false, false});
+  // Most of the ten seconds after the flick are spent sideways, in chains
+  // long enough to climb the multiplier, and they pay.
+  EXPECT_GT(sliding, 5.0f);
+  EXPECT_GE(manager()->comboCount, 2);
+  EXPECT_GT(manager()->totalDriftScore, 700);
+  EXPECT_EQ(drift()->isCarHit, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndOnScreen, DriftHands, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OnScreen" : "Keyboard"; });
 
 }  // namespace
 }  // namespace orv::gametest
