@@ -6,6 +6,7 @@
 
 #include "content/customize_panels.h"
 #include "content/level_list_panel.h"
+#include "content/map_lock_panel.h"
 #include "content/menu_scene.h"
 #include "content/settings_panel.h"
 #include "core/utils.h"
@@ -73,9 +74,11 @@ void BuildGameMode(GameObject* canvas, UIManager& ui) {
   Button* airport = Labelled(g, "Airport", "map.airport", "Airport", {0.5f, 0}, {-120, 50},
                              {220, 64}, UIPalette::kBlue, 26);
   airport->onClick.AddOperation("Menu.SelectMode", 4);
+  BuildMapLock(airport, 0, Localize("map.airport", "Airport"));
   Button* city = Labelled(g, "City", "map.city", "City", {0.5f, 0}, {120, 50}, {220, 64},
                           UIPalette::kBlue, 26);
   city->onClick.AddOperation("Menu.SelectMode", 5);
+  BuildMapLock(city, 1, Localize("map.city", "City"));
 }
 
 void BuildSkill(GameObject* canvas, UIManager& ui) {
@@ -273,6 +276,7 @@ void BuildPopUps(GameObject* canvas, UIManager& ui) {
                             "popup.notenoughbody", "Watch an ad to rent it for one drive.");
   ui.buyMapPopUp = popUp("BuyMapPopUp", "popup.buymap", "Buy this map?", "popup.buymapbody",
                          "Drive it freely and collect money.");
+  BuildMapPopUp(ui);
   ui.multiLock = popUp("MultiLock", "popup.multilock", "Online is locked", "popup.multilockbody",
                        "Finish a few levels first.");
   customize_panels::BuildShop(ui);

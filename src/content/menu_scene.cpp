@@ -8,6 +8,7 @@
 #include "content/decal_content.h"
 #include "content/garage_scene.h"
 #include "content/level_list_panel.h"
+#include "content/map_lock_panel.h"
 #include "content/placeholder_scenes.h"
 #include "core/money_label.h"
 #include "core/save_manager.h"
@@ -243,6 +244,7 @@ void RegisterMenuScene() {
   RegisterCatalogueTemplates();
   RegisterDecalContent();
   PopUpNotEnough::RegisterOps();
+  menu_layout::RegisterMapLockOps();
   RegisterFirstCarScreen();
   RegisterPlaceholderScenes();
   Automation::SetDumpSection("save", [] { return SaveManager::DumpState(); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/drift_scene.h"
+#include "content/maps/free_roam_maps.h"
 #include "content/parking_scene.h"
 #include "content/return_to_menu.h"
 #include "content/slalom_scene.h"
@@ -26,10 +27,9 @@ struct Placeholder {
 };
 
 // Build index 6 stays free for the test ground of the car; parking (1),
-// slalom (2), drift (3) and stunt (7) have their own scenes.
+// slalom (2), drift (3), the free-roam maps (4, 5) and stunt (7) have their
+// own scenes.
 constexpr Placeholder kScenes[] = {
-    {4, "Airport", "map.airport", "Airport"},
-    {5, "City", "map.city", "City"},
     {8, "Multi", "mode.online", "Online"},
 };
 
@@ -74,6 +74,7 @@ void RegisterPlaceholderScenes() {
   RegisterDriftScene();
   RegisterSlalomScene();
   RegisterStuntScene();
+  RegisterFreeRoamScenes();
 }
 
 }  // namespace orv

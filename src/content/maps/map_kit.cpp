@@ -1,0 +1,108 @@
+#include "content/maps/map_kit.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/level_builder_meshes.h"
+#include "modes/mesh_combiner.h"
+#include "platform/render/mesh.h"
+#include "platform/render/primitive_meshes.h"
+#include "platform/scene_physics/box_collider.h"
+#include "platform/scene_render/mesh_renderer.h"
+
+namespace orv {
+
+MapKit::MapKit(GameObject* root, float chunk) : root_(root), chunk_(chunk) {
+  scenery_ = GameObject::Create("Scenery", root);
+  colliders_ = GameObject::Create("Colliders", root);
+}
+
+std::shared_ptr<Mesh> MapKit::Cube() {
+  static std::shared_ptr<Mesh> cube = PrimitiveMeshes::Cube();
+  return cube;
+}
+
+std::shared_ptr<Mesh> MapKit::Cylinder() {
+  static std::shared_ptr<Mesh> c = PrimitiveMeshes::Cylinder(14, true);
+  return c;
+}
+
+GameObject* MapKit::ChunkAt(Vector3 p) {
+  const std::pair<int, int> key{static_cast<int>(std::floor(p.x / chunk_)),
+                                static_cast<int>(std::floor(p.z / chunk_))};
+  GameObject*& c = chunks_[key];
+  if (!c)
+    c = GameObject::Create("Chunk " + std::to_string(key.first) + "," + std::to_string(key.second),
+                           scenery_);
+  return c;
+}
+
+void MapKit::Piece(const std::shared_ptr<Mesh>& mesh, Color color, Vector3 at, Vector3 scale,
+                   Quaternion rotation, float gloss) {
+  LevelMeshes::Part(ChunkAt(at), "Piece", mesh, LevelMeshes::Paint(color, gloss), at, scale,
+                    rotation);
+}
+
+void MapKit::Box(Vector3 center, Vector3 size, Color color, float yaw, float gloss) {
+  Piece(Cube(), color, center, size, Quaternion::Euler(0, yaw, 0), gloss);
+}
+
+void MapKit::Stripe(Vector2 from, Vector2 to, float width, Color color, float y) {
+  const Vector2 d = to - from;
+  const float length = d.magnitude();
+  if (length < 1e-3f) return;
+  const float yaw = std::atan2(d.x, d.y) * Mathf::Rad2Deg;
+  Box({(from.x + to.x) * 0.5f, y + 0.02f, (from.y + to.y) * 0.5f}, {width, 0.02f, length}, color,
+      yaw, 0.1f);
+}
+
+void MapKit::Dashes(Vector2 from, Vector2 to, float width, float dash, float gap, Color color,
+                    float y) {
+  const Vector2 d = to - from;
+  const float length = d.magnitude();
+  if (length < 1e-3f) return;
+  const Vector2 dir = d / length;
+  for (float s = 0; s + dash <= length; s += dash + gap)
+    Stripe(from + dir * s, from + dir * (s + dash), width, color, y);
+}
+
+void MapKit::Slab(Vector2 center, Vector2 size, float top, float thickness, Color color,
+                  float yaw) {
+  Box({center.x, top - thickness * 0.5f, center.y}, {size.x, thickness, size.y}, color, yaw, 0.05f);
+}
+
+GameObject* MapKit::Solid(Vector3 center, Vector3 size, float yaw, const char* tag) {
+  GameObject* go = GameObject::Create("Solid", colliders_);
+  go->transform().SetPosition(center);
+  go->transform().SetRotation(Quaternion::Euler(0, yaw, 0));
+  if (tag) go->tag = tag;
+  go->AddComponent<BoxCollider>()->size = size;
+  return go;
+}
+
+GameObject* MapKit::SolidTilted(Vector3 center, Vector3 size, float yaw, float pitch) {
+  GameObject* go = GameObject::Create("Ramp", colliders_);
+  go->transform().SetPosition(center);
+  go->transform().SetRotation(Quaternion::Euler(pitch, yaw, 0));
+  go->tag = "Ground";
+  go->AddComponent<BoxCollider>()->size = size;
+  return go;
+}
+
+void MapKit::SolidBox(Vector3 center, Vector3 size, Color color, float yaw) {
+  Box(center, size, color, yaw);
+  Solid(center, size, yaw);
+}
+
+GameObject* MapKit::Marker(GameObject* parent, const char* name, Vector3 at, float yaw) {
+  GameObject* go = GameObject::Create(name, parent ? parent : root_);
+  go->transform().SetPosition(at);
+  go->transform().SetRotation(Quaternion::Euler(0, yaw, 0));
+  return go;
+}
+
+void MapKit::Finish() {
+  for (auto& [key, chunk] : chunks_) chunk->AddComponent<MeshCombiner>();
+}
+
+}  // namespace orv
