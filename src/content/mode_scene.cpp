@@ -1,16 +1,21 @@
 #include "content/mode_scene.h"
 
 #include "ads/ads_manager.h"
+#include "content/driving_controls_builder.h"
+#include "content/mode_panels.h"
 #include "core/catalogue.h"
 #include "core/save_manager.h"
-#include "vehicle/car_scene_manager.h"
-#include "vehicle/car_template.h"
+#include "driving/driving_control_set.h"
+#include "modes/mode_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/templates.h"
 #include "platform/scene_render/camera.h"
 #include "platform/scene_render/light.h"
 #include "platform/sound/audio_listener.h"
+#include "settings/localized_text.h"
 #include "settings/radio_canvas.h"
+#include "vehicle/car_scene_manager.h"
+#include "vehicle/car_template.h"
 
 namespace orv {
 
@@ -46,6 +51,22 @@ void ModeScene::BuildWorld() {
   light.fogStart = 45;
   light.fogEnd = 140;
   light.fogColor = kSky;
+}
+
+void ModeScene::AttachPanels(ModeManager& m, const ModePanels& panels) {
+  m.background = panels.background;
+  m.pause = panels.pause;
+  m.settings = panels.settings;
+  m.hud = panels.controls;
+  if (DrivingControlSet* controls = BuildDrivingControls())
+    m.controlCanvas = controls->gameObject();
+  m.completed = panels.completed;
+  m.doubleButton = panels.doubleButton;
+  m.doubleShine = panels.doubleShine;
+  m.totalText = panels.totalText;
+  const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
+  if (panels.levelText)
+    LocalizedText::Bind(panels.levelText, "mode.level", "Level", " " + std::to_string(level));
 }
 
 PlayerCars ModeScene::Cars(const Catalogue& catalogue) {

@@ -8,6 +8,8 @@
 namespace orv {
 
 class Catalogue;
+class ModeManager;
+struct ModePanels;
 
 class ModeScene {
  public:
@@ -17,6 +19,10 @@ class ModeScene {
   // the mode manager shows it while the car is driven.
   static void BuildRadio();
   static PlayerCars Cars(const Catalogue& catalogue);
+  // Hands a mode manager the frame's parts of its panels (background, pause,
+  // settings, overlay, completed panel, double button, total line), builds
+  // the driving controls for it and shows the selected level's number.
+  static void AttachPanels(ModeManager& m, const ModePanels& panels);
 };
 
 }  // namespace orv

@@ -115,15 +115,7 @@ std::optional<SlalomLevelFile> SlalomLevelBuilder::Parse(const std::string& text
 
 std::optional<SlalomLevelFile> SlalomLevelBuilder::LoadFile(const std::string& path,
                                                             std::string* error) {
-  auto text = Files::ReadAll(path);
-  if (!text) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::string why;
-  auto level = Parse(*text, &why);
-  if (!level && error) *error = path + ": " + why;
-  return level;
+  return Files::LoadParsed(path, &Parse, error);
 }
 
 GameObject* SlalomLevelBuilder::Build(const SlalomLevelFile& level, GameObject* parent) {

@@ -8,15 +8,11 @@
 #include "content/return_to_menu.h"
 #include "content/slalom_level_builder.h"
 #include "core/catalogue.h"
-#include "core/save_manager.h"
-#include "driving/driving_control_set.h"
 #include "modes/game_manager_slalom.h"
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_factory.h"
-#include "settings/localize.h"
-#include "settings/localized_text.h"
 #include "vehicle/car_scene_manager.h"
 #include "vehicle/car_template.h"
 
@@ -64,6 +60,7 @@ void BuildSlalom(SceneBuild& build) {
   build.Step([] {
     ModeScene::EnsureServices();
     ModeScene::BuildWorld();
+    ModeScene::BuildRadio();
   });
   build.Step([panels] {
     ModePanelLabels labels;
@@ -77,24 +74,12 @@ void BuildSlalom(SceneBuild& build) {
     go->AddComponent<ReturnToMenu>();
     m->levelData = LoadCatalogue();
     m->playerCars = ModeScene::Cars(Catalogue::Get());
-    m->background = panels->background;
-    m->pause = panels->pause;
-    m->settings = panels->settings;
-    m->hud = panels->controls;
-    if (DrivingControlSet* controls = BuildDrivingControls())
-      m->controlCanvas = controls->gameObject();
-    m->completed = panels->completed;
+    ModeScene::AttachPanels(*m, *panels);
     m->gameOver = panels->gameOver;
     m->failReason = panels->failReason;
-    m->doubleButton = panels->doubleButton;
-    m->doubleShine = panels->doubleShine;
     m->slalomScoreText = panels->earningText;
     m->bonusScoreText = panels->bonusText;
-    m->totalText = panels->totalText;
     BuildClock(panels->controls, *m);
-    const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
-    if (panels->levelText)
-      LocalizedText::Bind(panels->levelText, "mode.level", "Level", " " + std::to_string(level));
   });
 }
 

@@ -198,15 +198,7 @@ std::optional<StuntLevelFile> StuntLevelBuilder::Parse(const std::string& text,
 
 std::optional<StuntLevelFile> StuntLevelBuilder::LoadFile(const std::string& path,
                                                           std::string* error) {
-  auto text = Files::ReadAll(path);
-  if (!text) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::string why;
-  auto level = Parse(*text, &why);
-  if (!level && error) *error = path + ": " + why;
-  return level;
+  return Files::LoadParsed(path, &Parse, error);
 }
 
 GameObject* StuntLevelBuilder::Build(const StuntLevelFile& level, GameObject* parent) {

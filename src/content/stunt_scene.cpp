@@ -8,8 +8,6 @@
 #include "content/return_to_menu.h"
 #include "content/stunt_level_builder.h"
 #include "core/catalogue.h"
-#include "core/save_manager.h"
-#include "driving/driving_control_set.h"
 #include "modes/game_manager_stunt.h"
 #include "modes/stunt_cp_info.h"
 #include "modes/stunt_watch_continue.h"
@@ -19,7 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/sound/audio_source.h"
 #include "platform/ui/ui_factory.h"
-#include "settings/localize.h"
+#include "settings/localized_text.h"
 #include "vehicle/car_scene_manager.h"
 #include "vehicle/car_template.h"
 
@@ -44,18 +42,19 @@ LevelData LoadCatalogue() {
 // The reset button under the level number, and the checkpoint notice that
 // slides in from the top.
 void BuildStuntHud(ModePanels& panels, GameManagerStunt& m) {
-  Button* reset =
-      UIFactory::CreateButton(panels.controls, "Reset", Localize("stunt.reset", "Reset car"),
-                              {0, 1}, {240, -140}, {200, 64}, UIPalette::kAccentDark, 26);
+  Button* reset = LocalizedText::BindLabelOf(
+      UIFactory::CreateButton(panels.controls, "Reset", "", {0, 1}, {240, -140}, {200, 64},
+                              UIPalette::kAccentDark, 26),
+      "stunt.reset", "Reset car");
   reset->onClick.AddOperation("GameManagerStunt.ResetCar");
 
   Image* notice = UIFactory::CreateImage(panels.canvas, "Checkpoint", {0.5f, 1}, {0, 100},
                                          {420, 76}, kNotice, 24);
   notice->rectTransform()->pivot = {0.5f, 1};
   notice->raycastTarget = false;
-  Text* t = UIFactory::CreateText(notice->gameObject(), "Text",
-                                  Localize("stunt.checkpoint", "Checkpoint!"), {0.5f, 0.5f}, {},
-                                  {400, 64}, 36);
+  Text* t = LocalizedText::Bind(
+      UIFactory::CreateText(notice->gameObject(), "Text", "", {0.5f, 0.5f}, {}, {400, 64}, 36),
+      "stunt.checkpoint", "Checkpoint!");
   t->fontStyle = FontStyle::Bold;
   notice->gameObject()->AddComponent<StuntCpInfo>();
   notice->gameObject()->SetActive(false);
@@ -67,6 +66,7 @@ void BuildStunt(SceneBuild& build) {
   build.Step([] {
     ModeScene::EnsureServices();
     ModeScene::BuildWorld();
+    ModeScene::BuildRadio();
   });
   build.Step([panels] {
     ModePanelLabels labels;
@@ -93,24 +93,12 @@ void BuildStunt(SceneBuild& build) {
     m->coinSound = coin;
     m->levelData = LoadCatalogue();
     m->playerCars = ModeScene::Cars(Catalogue::Get());
-    m->background = panels->background;
-    m->pause = panels->pause;
-    m->settings = panels->settings;
-    m->hud = panels->controls;
-    if (DrivingControlSet* controls = BuildDrivingControls())
-      m->controlCanvas = controls->gameObject();
-    m->completed = panels->completed;
+    ModeScene::AttachPanels(*m, *panels);
     m->gameOver = panels->gameOver;
     m->watchContinue = panels->watchVideo;
-    m->doubleButton = panels->doubleButton;
-    m->doubleShine = panels->doubleShine;
     m->stuntScoreText = panels->earningText;
     m->bonusScoreText = panels->bonusText;
-    m->totalText = panels->totalText;
     BuildStuntHud(*panels, *m);
-    const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
-    if (panels->levelText)
-      panels->levelText->text = Localize("mode.level", "Level") + " " + std::to_string(level);
   });
 }
 

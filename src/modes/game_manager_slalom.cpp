@@ -85,18 +85,13 @@ void GameManagerSlalom::Init() {
 }
 
 void GameManagerSlalom::CreatePlayerCar() {
-  std::string name = playerCars.cars.empty() ? kPlayerCarTemplate : playerCars.cars.front();
-  if (!Template::Has(name)) {
-    Debug::LogWarning("GameManagerSlalom: no car template \"" + name + "\"; using " +
-                      kPlayerCarTemplate);
-    name = kPlayerCarTemplate;
-  }
   // Built from its template like any scene object, then handed to the
   // player: the driving controls and the camera follow the registered car.
-  GameObject* go = Instantiate(Template::Find(name), carPos, carRot);
+  const Template t = CarTemplate(0);
+  GameObject* go = Instantiate(t, carPos, carRot);
   CarController* car = go ? go->GetComponentInChildren<CarController>(true) : nullptr;
   if (!car) {
-    Debug::LogError("GameManagerSlalom: template \"" + name + "\" holds no car");
+    Debug::LogError("GameManagerSlalom: template \"" + t.name() + "\" holds no car");
     return;
   }
   CarSettings::instance().behaviorIndex = 0;

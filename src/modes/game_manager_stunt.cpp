@@ -77,16 +77,7 @@ void GameManagerStunt::CreateStunt() {
 }
 
 void GameManagerStunt::CreatePlayerCar() {
-  const auto& cars = playerCars.cars;
-  std::string name = carIndex >= 0 && carIndex < static_cast<int>(cars.size())
-                         ? cars[static_cast<size_t>(carIndex)]
-                         : (cars.empty() ? std::string(kPlayerCarTemplate) : cars.front());
-  if (!Template::Has(name)) {
-    Debug::LogWarning("GameManagerStunt: no car template \"" + name + "\"; using " +
-                      kPlayerCarTemplate);
-    name = kPlayerCarTemplate;
-  }
-  currentCar = CarSceneManager::SpawnPlayerVehicle(Template::Find(name), carPos, carRot);
+  currentCar = CarSceneManager::SpawnPlayerVehicle(CarTemplate(carIndex), carPos, carRot);
   if (CarController* car = currentCar.get()) car->gameObject()->AddComponent<CarCrash>();
   CarSettings::instance().behaviorIndex = 0;
 }

@@ -41,15 +41,7 @@ std::optional<LevelDataSlalom> LevelDataSlalom::Parse(const std::string& text, s
 
 std::optional<LevelDataSlalom> LevelDataSlalom::LoadFile(const std::string& path,
                                                          std::string* error) {
-  auto text = Files::ReadAll(path);
-  if (!text) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::string why;
-  auto data = Parse(*text, &why);
-  if (!data && error) *error = path + ": " + why;
-  return data;
+  return Files::LoadParsed(path, &Parse, error);
 }
 
 }  // namespace orv

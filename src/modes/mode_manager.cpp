@@ -8,6 +8,7 @@
 #include "core/save_manager.h"
 #include "core/utils.h"
 #include "driving/mobile_buttons.h"
+#include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/ops.h"
 #include "platform/core/scene.h"
@@ -16,6 +17,7 @@
 #include "settings/radio_system.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_scene_manager.h"
+#include "vehicle/car_template.h"
 #include "vehicle/hood_camera.h"
 
 namespace orv {
@@ -44,6 +46,18 @@ void ReloadActiveScene() {
 // ---- shared helpers ------------------------------------------------------------
 
 SaveManager* ModeManager::Save() { return SaveManager::instance.get(); }
+
+Template ModeManager::CarTemplate(int index) const {
+  const auto& cars = playerCars.cars;
+  std::string name = index >= 0 && index < static_cast<int>(cars.size())
+                         ? cars[static_cast<size_t>(index)]
+                         : (cars.empty() ? std::string(kPlayerCarTemplate) : cars.front());
+  if (!Template::Has(name)) {
+    Debug::LogWarning("mode: no car template \"" + name + "\"; using " + kPlayerCarTemplate);
+    name = kPlayerCarTemplate;
+  }
+  return Template::Find(name);
+}
 
 int ModeManager::SelectedLevel() {
   SaveManager* save = Save();

@@ -11,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -87,6 +88,10 @@ class ModeManager : public Component {
   // Leaves the double button visible but off when no rewarded ad is ready.
   void DisableDoubleIfNoAd();
   void SetDoubleButtonOff();
+  // The car template at `index` of the catalogue (the first one when the
+  // index is outside it), or the car package's own when that template is
+  // not registered.
+  Template CarTemplate(int index) const;
   // The selected level number (1 when no save manager lives).
   static int SelectedLevel();
   static SaveManager* Save();

@@ -23,6 +23,23 @@ class Files {
   static bool Rename(const std::string& from, const std::string& to);
   static std::string Join(const std::string& a, const std::string& b);
   static std::string Parent(const std::string& path);
+
+  // Reads a whole file and hands its text to `parse(text, &why)`, which
+  // returns an optional; nullopt with `error` as "path: why" (or "cannot
+  // read path") when either step fails.
+  template <class Parse>
+  static auto LoadParsed(const std::string& path, Parse parse, std::string* error)
+      -> decltype(parse(std::string(), error)) {
+    auto text = ReadAll(path);
+    if (!text) {
+      if (error) *error = "cannot read " + path;
+      return std::nullopt;
+    }
+    std::string why;
+    auto parsed = parse(*text, &why);
+    if (!parsed && error) *error = path + ": " + why;
+    return parsed;
+  }
 };
 
 }  // namespace orv

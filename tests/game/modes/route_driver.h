@@ -6,7 +6,11 @@
 // tools write into a level's solution replay.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -172,6 +176,71 @@ inline nlohmann::json ReplayStep(double at, const Command& c) {
   if (c.steer) car["steer"] = value(c.steer);
   if (c.handbrake) car["handbrake"] = value(c.handbrake);
   return {{"at", std::round(at * 1e4) / 1e4}, {"car", car}};
+}
+
+// ---- what the course authoring tools share ------------------------------------------
+
+// The levels to author: those named in ORV_LEVELS ("3 7"), else 1 to count.
+inline std::vector<int> AuthorLevels(size_t count) {
+  std::vector<int> levels;
+  if (const char* only = std::getenv("ORV_LEVELS")) {
+    std::istringstream in(only);
+    for (int n; in >> n;) levels.push_back(n);
+  } else {
+    for (size_t i = 1; i <= count; ++i) levels.push_back(static_cast<int>(i));
+  }
+  return levels;
+}
+
+// A driver for a course's route of (x, z, speed) points at driving speeds.
+inline RouteDriver CourseDriver(const std::vector<Vector3>& route, float decel, bool stopAtEnd) {
+  RouteTuning tuning;
+  std::vector<Vector2> points;
+  for (const Vector3& p : route) {
+    points.push_back({p.x, p.y});
+    tuning.speeds.push_back(p.z);
+    tuning.topSpeed = std::max(tuning.topSpeed, p.z);
+  }
+  tuning.lookahead = 3.5f;
+  tuning.lookaheadPerSpeed = 0.3f;
+  tuning.decel = decel;
+  tuning.maxDrive = 1.0f;
+  tuning.driveGain = 0.5f;
+  tuning.stopAtEnd = stopAtEnd;
+  return RouteDriver(points, false, true, tuning);
+}
+
+// Drives with `driver` from now until `over()` or `maxFrames`, looking
+// again every `decisionFrames`: `press` holds a command, `frame` runs one
+// frame of `dt`. Returns the replay steps (timed from now) and the frames run.
+template <class Car, class Press, class Frame, class Over>
+nlohmann::json RecordDrive(RouteDriver& driver, Car car, Press press, Frame frame, Over over,
+                           double dt, int maxFrames, int decisionFrames, int& frames) {
+  nlohmann::json steps = nlohmann::json::array();
+  Command last{-1, -1, -1, -1}, c;
+  bool done = false;
+  for (frames = 0; !over() && frames < maxFrames; ++frames) {
+    if (frames % decisionFrames == 0) c = driver.Drive(*car(), done);
+    if (!(c == last)) {
+      // Halfway between frames, so rounding never moves a step to a neighbour frame.
+      steps.push_back(ReplayStep(frames == 0 ? 0.0 : (frames - 0.5) * dt, c));
+      last = c;
+    }
+    press(c);
+    frame();
+  }
+  return steps;
+}
+
+// Writes a won drive as a replay, one step a line, ending on the handbrake.
+inline void WriteReplay(const std::string& path, nlohmann::json steps, double endAt) {
+  steps.push_back(ReplayStep(endAt, Command{0, 0, 0, 1}));
+  steps.back()["for"] = 2.0;
+  std::ofstream out(path);
+  out << "[\n";
+  for (size_t i = 0; i < steps.size(); ++i)
+    out << " " << steps[i].dump() << (i + 1 < steps.size() ? ",\n" : "\n");
+  out << "]\n";
 }
 
 }  // namespace orv::gametest

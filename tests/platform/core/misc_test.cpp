@@ -172,5 +172,34 @@ TEST(Random, RangeHasAnExclusiveUpperBoundAndRepeatsForASeed) {
   for (int x : a) EXPECT_EQ(Random::Range(0, 16), x);
 }
 
+std::optional<int> ParseNumber(const std::string& text, std::string* why) {
+  try {
+    return std::stoi(text);
+  } catch (...) {
+    if (why) *why = "not a number";
+    return std::nullopt;
+  }
+}
+
+TEST(FilesLoadParsed, NamesTheFileInEveryFailure) {
+  test::TempFolder dir;
+  ASSERT_TRUE(Files::WriteAtomic(dir / "good", "42"));
+  ASSERT_TRUE(Files::WriteAtomic(dir / "bad", "forty-two"));
+  struct Case {
+    std::string file;
+    std::optional<int> value;
+    std::string error;
+  } cases[] = {
+      {"good", 42, ""},
+      {"bad", std::nullopt, dir / "bad" + ": not a number"},
+      {"missing", std::nullopt, "cannot read " + dir / "missing"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(Files::LoadParsed(dir / c.file, &ParseNumber, &error), c.value) << c.file;
+    EXPECT_EQ(error, c.error) << c.file;
+  }
+}
+
 }  // namespace
 }  // namespace orv
