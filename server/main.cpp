@@ -1,5 +1,6 @@
 // orvane-server: the room server as a program of its own.
 //   orvane-server [--port N] [--region CODE] [--app-id ID] [--bind ADDRESS]
+//                 [--max-per-address N] [--reserve N]
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,8 @@ extern "C" void OnSignal(int) {
 
 int Usage(const char* why) {
   std::cerr << "orvane-server: " << why << "\n"
-            << "usage: orvane-server [--port N] [--region CODE] [--app-id ID] [--bind ADDRESS]\n";
+            << "usage: orvane-server [--port N] [--region CODE] [--app-id ID] [--bind ADDRESS]\n"
+               "                     [--max-per-address N] [--reserve N]\n";
   return 2;
 }
 
@@ -44,6 +46,14 @@ int main(int argc, char** argv) {
       config.appId = value;
     } else if (arg == "--bind") {
       config.bindAddress = value;
+    } else if (arg == "--max-per-address" || arg == "--reserve") {
+      // Connections one address may hold; slots kept for addresses holding none.
+      char* end = nullptr;
+      long n = std::strtol(value.c_str(), &end, 10);
+      if (*end != '\0' || value.empty() || n < 0 || n > 4095)
+        return Usage((arg + " takes 0..4095").c_str());
+      (arg == "--reserve" ? config.reservedConnections : config.maxConnectionsPerAddress) =
+          static_cast<size_t>(n);
     } else {
       return Usage(("unknown option " + arg).c_str());
     }

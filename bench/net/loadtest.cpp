@@ -331,6 +331,9 @@ int main(int argc, char** argv) {
     config.port = 0;
     config.bindAddress = "127.0.0.1";
     config.maxPlayersPerRoom = static_cast<uint8_t>(std::max(opt.players, 6));
+    // Every simulated player comes from 127.0.0.1.
+    config.maxConnectionsPerAddress = config.maxConnections;
+    config.reservedConnections = 0;
     if (!server->Start(config)) return 1;
     opt.port = server->port();
     serverThread = std::thread([&] {

@@ -40,14 +40,14 @@ class AttackWatch {
 
   bool ready() const { return ready_; }
 
-  // One turn: a probe event every few milliseconds, both probes serviced.
+  // One turn: a probe event every 10 ms, both probes serviced.
   void Step() {
     Clock::time_point now = Clock::now();
     if (now >= nextSend_) {
       sentAt_[seq_] = now;
       a_.Send(RaiseEventMsg{1, false, {NetValue(seq_)}});
       ++seq_;
-      nextSend_ = now + std::chrono::milliseconds(5);
+      nextSend_ = now + std::chrono::milliseconds(10);  // under the message rate
     }
     a_.Poll();
     b_.Poll();

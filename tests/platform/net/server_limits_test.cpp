@@ -268,7 +268,8 @@ TEST_F(ServerLimits, SnapshotsAndRoomListsLargerThanOneMessageArriveWhole) {
   auto end = AttackWatch::Clock::now() + std::chrono::seconds(10);
   while (created < 300 && AttackWatch::Clock::now() < end) {
     ENetEvent ev;
-    while (enet_host_service(creators, &ev, 0) > 0) {
+    // One transport round for all 300 peers, then every event it brought.
+    for (int r = enet_host_service(creators, &ev, 0); r > 0; r = enet_host_check_events(creators, &ev)) {
       if (ev.type == ENET_EVENT_TYPE_CONNECT) {
         Encode(Hello("creator"), bytes);
         enet_peer_send(ev.peer, 0, enet_packet_create(bytes.data(), bytes.size(), 1));
