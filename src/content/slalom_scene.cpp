@@ -33,9 +33,10 @@ LevelDataSlalom LoadCatalogue() {
 
 // The time left, minutes and seconds, at the top of the driving overlay.
 void BuildClock(GameObject* hud, GameManagerSlalom& m) {
-  // Right of the level number; the top right belongs to the dashboard buttons.
+  // Right of the level number and the radio; the top right belongs to the
+  // dashboard buttons.
   Image* pill =
-      UIFactory::CreateImage(hud, "Clock", {0, 1}, {480, -64}, {210, 64}, UIPalette::kPanel, 32);
+      UIFactory::CreateImage(hud, "Clock", {0, 1}, {625, -64}, {180, 64}, UIPalette::kPanel, 32);
   GameObject* p = pill->gameObject();
   auto digits = [p](const char* name, float x, TextAnchor align) {
     Text* t = UIFactory::CreateText(p, name, "00", {0.5f, 0.5f}, {x, 0}, {80, 56}, 40, align,
@@ -43,14 +44,14 @@ void BuildClock(GameObject* hud, GameManagerSlalom& m) {
     t->fontStyle = FontStyle::Bold;
     return t;
   };
-  m.timeMin = digits("Min", -48, TextAnchor::MiddleRight);
+  m.timeMin = digits("Min", -44, TextAnchor::MiddleRight);
   UIFactory::CreateText(p, "Colon", ":", {0.5f, 0.5f}, {0, 3}, {24, 56}, 40,
                         TextAnchor::MiddleCenter, UIPalette::kText)
       ->fontStyle = FontStyle::Bold;
-  m.timeSec = digits("Sec", 48, TextAnchor::MiddleLeft);
+  m.timeSec = digits("Sec", 44, TextAnchor::MiddleLeft);
 
   Image* gates =
-      UIFactory::CreateImage(hud, "Gates", {0, 1}, {480, -128}, {170, 44}, UIPalette::kPanel, 22);
+      UIFactory::CreateImage(hud, "Gates", {0, 1}, {625, -128}, {170, 44}, UIPalette::kPanel, 22);
   m.flagsText = UIFactory::CreateText(gates->gameObject(), "Count", "", {0.5f, 0.5f}, {0, 0},
                                       {160, 40}, 26, TextAnchor::MiddleCenter, UIPalette::kTextDim);
 }
