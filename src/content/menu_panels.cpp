@@ -9,6 +9,7 @@
 #include "content/map_lock_panel.h"
 #include "content/menu_scene.h"
 #include "content/settings_panel.h"
+#include "content/skill_panel.h"
 #include "core/utils.h"
 #include "garage/ui_manager.h"
 #include "platform/ui/ui_factory.h"
@@ -85,17 +86,7 @@ void BuildSkill(GameObject* canvas, UIManager& ui) {
   RectTransform* p =
       BigPanel(canvas, "SkillLevel", "skill.title", "Skill level", "Menu.BackSkillLevel");
   ui.skillLevel = p;
-  GameObject* s = p->gameObject();
-  ui.skillLevelName = UIFactory::CreateText(s, "Name", "", {0.5f, 0.5f}, {0, 90}, {600, 70}, 44);
-  LocalizedText::Bind(ui.skillLevelName, "beginner", "Beginner");
-  UIFactory::CreateImage(s, "Bar", {0.5f, 0.5f}, {0, 0}, {640, 36}, UIPalette::kPanelLight, 18);
-  Image* fill =
-      UIFactory::CreateImage(s, "Fill", {0.5f, 0.5f}, {0, 0}, {640, 36}, UIPalette::kGreen, 18);
-  fill->type = ImageType::Filled;
-  fill->fillAmount = 0;
-  ui.skillFillImg = fill;
-  ui.skillProcess = UIFactory::CreateText(s, "Process", "0%", {0.5f, 0.5f}, {0, -70}, {300, 50}, 32,
-                                          TextAnchor::MiddleCenter, UIPalette::kTextDim);
+  BuildSkillPanel(p, ui);
 }
 
 }  // namespace
@@ -280,6 +271,7 @@ void BuildPopUps(GameObject* canvas, UIManager& ui) {
   ui.multiLock = popUp("MultiLock", "popup.multilock", "Online is locked", "popup.multilockbody",
                        "Finish a few levels first.");
   customize_panels::BuildShop(ui);
+  BuildSkillPop(canvas);
 }
 
 }  // namespace orv::menu_layout

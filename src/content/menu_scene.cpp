@@ -19,6 +19,7 @@
 #include "garage/pop_up_not_enough.h"
 #include "garage/ui_manager.h"
 #include "modes/level_select.h"
+#include "modes/skill_pop.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/automation/automation.h"
 #include "platform/core/application.h"
@@ -245,6 +246,7 @@ void RegisterMenuScene() {
   RegisterDecalContent();
   PopUpNotEnough::RegisterOps();
   menu_layout::RegisterMapLockOps();
+  SkillPop::RegisterOps();
   RegisterFirstCarScreen();
   RegisterPlaceholderScenes();
   Automation::SetDumpSection("save", [] { return SaveManager::DumpState(); });
