@@ -24,6 +24,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "support/physics_scene_fixture.h"
 #include "support/temp_folder.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_scene_manager.h"
@@ -33,38 +34,25 @@
 
 namespace orv::testing {
 
-class DrivingTest : public ::testing::Test {
+class DrivingTest : public PhysicsSceneTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    ASSERT_TRUE(PhysicsSystem::ResetWorld());
-    Engine::AddSystem(&PhysicsSystem::instance());
-    Time::SetTimeScale(1);
+    PhysicsSceneTest::SetUp();
     Screen::SetSize(1280, 720);
     Application::SetPersistentDataPath(dir_.path());
     PlayerPrefs::Open(dir_ / "prefs.json");
     Input::Reset();
     EventSystem::Reset();
     CarSettings::instance() = {};
-    SceneManager::CreateEmptyScene("Test");
     RegisterCarTemplates();
     RegisterDrivingControlOperations();
-    GameObject* g = GameObject::Create("Ground");
-    g->tag = "Ground";
-    g->transform().SetPosition({0, -0.5f, 0});
-    g->AddComponent<BoxCollider>()->size = {400, 1, 400};
+    Ground();
   }
   void TearDown() override {
     Input::Reset();
-    Engine::Reset();
+    PhysicsSceneTest::TearDown();
     CarSettings::instance() = {};
   }
-
-  static constexpr double kDt = 1.0 / 60.0;
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::RunFrame(kDt);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kDt + 0.5)); }
 
   CarController* SpawnCar(Vector3 at = {0, 0.5f, 0}) {
     car = CarSceneManager::SpawnPlayerVehicle(Template::Find(kPlayerCarTemplate), at, {});
