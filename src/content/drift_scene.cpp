@@ -25,8 +25,10 @@ namespace orv {
 namespace {
 
 constexpr Vector2 kTop{0.5f, 1};
-// Left of the centre: the top right belongs to the dashboard buttons.
-constexpr float kColumn = -100;
+constexpr Vector2 kTopRight{1, 1};
+// Under the top row (pause, level, radio, dashboard); the chain display on
+// the right, clear of the car and the pedals.
+constexpr float kBarY = -142;
 constexpr Color kRingBack{0.05f, 0.06f, 0.09f, 0.85f};
 
 LevelDataDrift LoadCatalogue() {
@@ -51,7 +53,7 @@ Text* Label(GameObject* parent, const char* name, const std::string& text, Vecto
 // The time left and the target above the run's score, and the chain display
 // below them: its points and its multiplier inside the grace ring.
 void BuildHud(GameObject* controls, GameManagerDrift& m) {
-  Image* bar = UIFactory::CreateImage(controls, "DriftBar", kTop, {kColumn, -46}, {380, 64},
+  Image* bar = UIFactory::CreateImage(controls, "DriftBar", kTop, {0, kBarY}, {380, 64},
                                       UIPalette::kPanel, 32);
   GameObject* b = bar->gameObject();
   m.timeMin = Label(b, "Min", "00", {-128, 0}, {44, 50}, 32, TextAnchor::MiddleRight);
@@ -67,9 +69,9 @@ void BuildHud(GameObject* controls, GameManagerDrift& m) {
   m.totalDriftScoreText = Label(controls, "Score", "0", {0, 0}, {400, 70}, 56);
   auto* scoreRect = m.totalDriftScoreText->rectTransform();
   scoreRect->anchorMin = scoreRect->anchorMax = kTop;
-  scoreRect->anchoredPosition = {kColumn, -116};
+  scoreRect->anchoredPosition = {0, kBarY - 70};
 
-  Image* chain = UIFactory::CreateImage(controls, "DriftChain", kTop, {kColumn, -212}, {300, 104},
+  Image* chain = UIFactory::CreateImage(controls, "DriftChain", kTopRight, {-186, -262}, {300, 104},
                                         UIPalette::kPanel, 26);
   m.driftScoreEffect = chain->gameObject();
   GameObject* c = chain->gameObject();

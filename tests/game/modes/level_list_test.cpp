@@ -64,7 +64,8 @@ TEST_F(LevelListTest, EachModeListFollowsItsOwnCounterAndOpensItsOwnScene) {
     int scene;
     int reached;
   } cases[] = {{"SlalomLevels", "LevelList.OpenSlalom", 2, 4},
-               {"StuntLevels", "LevelList.OpenStunt", 7, 6}};
+               {"StuntLevels", "LevelList.OpenStunt", 7, 6},
+               {"DriftLevels", "LevelList.OpenDrift", 3, 5}};
   for (const Case& c : cases) {
     SetUp();
     PlayerPrefs::SetInt("firstCar", 1);
@@ -72,6 +73,7 @@ TEST_F(LevelListTest, EachModeListFollowsItsOwnCounterAndOpensItsOwnScene) {
     SaveManager::instance->SetUnlockedParking(9);
     SaveManager::instance->SetUnlockedSlalom(c.scene == 2 ? c.reached : 1);
     SaveManager::instance->SetUnlockedStunt(c.scene == 7 ? c.reached : 1);
+    SaveManager::instance->SetUnlockedDrift(c.scene == 3 ? c.reached : 1);
     Ops::Call("Menu.Play");
     Seconds(0.6);
     Ops::Call(c.openOp);
