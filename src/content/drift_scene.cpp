@@ -124,24 +124,12 @@ void BuildDrift(SceneBuild& build) {
     go->AddComponent<ReturnToMenu>();
     m->levelData = LoadCatalogue();
     m->playerCars = ModeScene::Cars(Catalogue::Get());
-    m->background = panels->background;
-    m->pause = panels->pause;
-    m->settings = panels->settings;
-    m->hud = panels->controls;
-    if (DrivingControlSet* controls = BuildDrivingControls())
-      m->controlCanvas = controls->gameObject();
-    m->completed = panels->completed;
+    ModeScene::AttachPanels(*m, *panels);
     m->tryAgain = panels->gameOver;
-    m->doubleButton = panels->doubleButton;
-    m->doubleShine = panels->doubleShine;
     m->driftScoreText = panels->earningText;
     m->bonusScoreText = panels->bonusText;
     m->comboScoreText = panels->extraText;
-    m->totalText = panels->totalText;
     BuildHud(panels->controls, *m);
-    const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
-    if (panels->levelText)
-      LocalizedText::Bind(panels->levelText, "mode.level", "Level", " " + std::to_string(level));
   });
 }
 

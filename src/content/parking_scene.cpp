@@ -60,23 +60,11 @@ void BuildParking(SceneBuild& build) {
     go->AddComponent<ReturnToMenu>();  // "ReturnToMenu.MainMenu" answers in every driving scene
     m->levelData = LoadCatalogue();
     m->playerCars = ModeScene::Cars(Catalogue::Get());
-    m->background = panels->background;
-    m->pause = panels->pause;
-    m->settings = panels->settings;
-    m->hud = panels->controls;
-    if (DrivingControlSet* controls = BuildDrivingControls())
-      m->controlCanvas = controls->gameObject();
-    m->completed = panels->completed;
+    ModeScene::AttachPanels(*m, *panels);
     m->gameOver = panels->gameOver;
     m->watchVideo = panels->watchVideo;
-    m->doubleButton = panels->doubleButton;
-    m->doubleShine = panels->doubleShine;
     m->parkingEarningText = panels->earningText;
     m->bonusText = panels->bonusText;
-    m->totalText = panels->totalText;
-    const int level = SaveManager::instance ? SaveManager::instance->selectedLevel : 1;
-    if (panels->levelText)
-      LocalizedText::Bind(panels->levelText, "mode.level", "Level", " " + std::to_string(level));
   });
 }
 

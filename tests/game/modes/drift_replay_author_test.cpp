@@ -8,22 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "content/drift_level_builder.h"
 #include "game/modes/drift_fixture.h"
+#include "game/modes/route_driver.h"
 #include "platform/core/ops.h"
 
 namespace orv::gametest {
 namespace {
-
-struct Command {
-  float throttle = 0, brake = 0, steer = 0, handbrake = 0;
-  bool operator==(const Command&) const = default;
-};
-
-float Quantize(float v, float step) { return std::round(v / step) * step; }
 
 // Holds a slide round a route: it aims at a point a little ahead on the
 // route, kicks the tail out with the handbrake, then trades throttle against
@@ -150,34 +143,18 @@ class DriftDriver {
 
 double Stored(float v) { return std::round(static_cast<double>(v) * 100) / 100; }
 
-// The command as the replay file will give it back, so the car drives here
-// exactly as it will when the file is played.
+// The command as the replay file will give it back (two decimals), so the
+// car drives here exactly as it will when the file is played.
 Command AsStored(Command c) {
   for (float* v : {&c.throttle, &c.brake, &c.steer, &c.handbrake}) *v = static_cast<float>(Stored(*v));
   return c;
-}
-
-nlohmann::json Step(double at, const Command& c) {
-  auto value = [](float v) { return Stored(v); };
-  nlohmann::json car = nlohmann::json::object();
-  if (c.throttle) car["throttle"] = value(c.throttle);
-  if (c.brake) car["brake"] = value(c.brake);
-  if (c.steer) car["steer"] = value(c.steer);
-  if (c.handbrake) car["handbrake"] = value(c.handbrake);
-  return {{"at", std::round(at * 1e4) / 1e4}, {"car", car}};
 }
 
 class DriftReplayAuthor : public DriftTest {};
 
 TEST_F(DriftReplayAuthor, DISABLED_DriftsEveryRouteAndWritesTheReplays) {
   LevelDataDrift catalogue = Catalogue();
-  std::vector<int> levels;
-  if (const char* only = std::getenv("ORV_LEVELS")) {
-    std::istringstream in(only);
-    for (int n; in >> n;) levels.push_back(n);
-  } else {
-    for (size_t i = 1; i <= catalogue.levels.size(); ++i) levels.push_back(static_cast<int>(i));
-  }
+  const std::vector<int> levels = AuthorLevels(catalogue.levels.size());
   const float slide = std::getenv("ORV_SLIDE") ? std::atof(std::getenv("ORV_SLIDE")) : 0.6f;
   const bool write = !std::getenv("ORV_DRY");
   constexpr int kDecisionFrames = 3;
@@ -212,7 +189,7 @@ TEST_F(DriftReplayAuthor, DISABLED_DriftsEveryRouteAndWritesTheReplays) {
         }
       }
       if (!(c == last)) {
-        steps.push_back(Step(frame == 0 ? 0.0 : (frame - 0.5) * kDt, c));
+        steps.push_back(ReplayStep(frame == 0 ? 0.0 : (frame - 0.5) * kDt, c));
         last = c;
       }
       held.Hold({c.throttle, c.brake, c.steer, c.handbrake, 0});
