@@ -805,6 +805,8 @@ bool RoomServer::Start(const ServerConfig& config) {
   }
   d.host->maximumPacketSize = kMaxMessageBytes;
   d.host->maximumWaitingData = kMaxWaitingBytes;
+  // ENet itself ignores handshakes past an address's share, before they take a slot.
+  d.host->duplicatePeers = d.config.maxConnectionsPerAddress;
   // Thousands of players arrive in bursts; the default buffers overflow and
   // every lost datagram costs a retransmission later. The kernel caps these.
   enet_socket_set_option(d.host->socket, ENET_SOCKOPT_RCVBUF, 8 * 1024 * 1024);

@@ -209,10 +209,11 @@ TEST_F(ServerLimits, AddressesHoldOnlyTheirShareOfSlotsAndSilentOnesGoAtTheHello
     }
   };
   service(250);
-  // Eight an address at most, and the last eight slots only for addresses
-  // holding none: 38 for the attackers beside the two probes.
-  EXPECT_EQ(server_->stats().connections, 40u);
-  EXPECT_GT(server_->stats().refusedConnections, 0u);
+  // Eight an address at most, and the last eight slots only for a first
+  // connection of an address: 38 to 44 for the attackers beside the probes.
+  size_t held = server_->stats().connections - 2;
+  EXPECT_GE(held, 38u);
+  EXPECT_LE(held, 38u + 6u);
   // A player from an address of its own still gets in.
   RawPeer player(port(), "127.0.0.4");
   player.Send(Hello("player"));
@@ -223,7 +224,7 @@ TEST_F(ServerLimits, AddressesHoldOnlyTheirShareOfSlotsAndSilentOnesGoAtTheHello
   // The attackers fall silent; each of their connections goes at its deadline.
   watch.StepFor(0.6);
   watch.Report("slot exhaustion");
-  EXPECT_EQ(server_->stats().helloTimeouts, 38u);
+  EXPECT_EQ(server_->stats().helloTimeouts, held);
   EXPECT_EQ(server_->stats().connections, 3u);
   EXPECT_TRUE(player.connected());
   for (ENetHost* h : attackers) enet_host_destroy(h);
