@@ -106,8 +106,11 @@ TEST_F(ServerLimits, APeerThatStopsReadingIsDroppedOnceItsQueuePassesItsBudget) 
   auto sleeper = RawMember(port(), "sleeper", "r");  // never serviced again: acknowledges nothing
   for (int32_t i = 0; i < 200; ++i) {
     sender.net.RaiseEvent(3, {NetValue(i), Text(30000)}, false);
-    Pump();  // the listener keeps up; only the sleeper falls behind
-    watch.Step();
+    // The listener keeps up, however slow the machine; only the sleeper falls behind.
+    ASSERT_TRUE(WaitUntil([&] {
+      watch.Step();
+      return listener.events.size() == static_cast<size_t>(i) + 1;
+    }, 5.0));
   }
   ASSERT_TRUE(WaitUntil([&] { return server_->stats().droppedSlow > 0; }, 10.0));
   ASSERT_TRUE(WaitUntil([&] { return listener.events.size() == 200; }, 10.0));
