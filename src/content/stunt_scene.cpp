@@ -40,15 +40,19 @@ LevelData LoadCatalogue() {
 }
 
 // The reset button under the level number, and the checkpoint notice that
-// slides in from the top.
+// slides in from above.
 void BuildStuntHud(ModePanels& panels, GameManagerStunt& m) {
   Button* reset = LocalizedText::BindLabelOf(
       UIFactory::CreateButton(panels.controls, "Reset", "", {0, 1}, {240, -140}, {200, 64},
-                              UIPalette::kAccentDark, 26),
+                              UIPalette::kAccentDark, 22),
       "stunt.reset", "Reset car");
   reset->onClick.AddOperation("GameManagerStunt.ResetCar");
 
-  Image* notice = UIFactory::CreateImage(panels.canvas, "Checkpoint", {0.5f, 1}, {0, 100},
+  // The notice slides within a strip below the overlay's top row.
+  RectTransform* strip =
+      UIFactory::CreateRect(panels.canvas, "CheckpointStrip", {0.5f, 1}, {0, -150}, {420, 0});
+  strip->pivot = {0.5f, 1};
+  Image* notice = UIFactory::CreateImage(strip->gameObject(), "Checkpoint", {0.5f, 1}, {0, 100},
                                          {420, 76}, kNotice, 24);
   notice->rectTransform()->pivot = {0.5f, 1};
   notice->raycastTarget = false;
