@@ -1,6 +1,10 @@
 #include "content/mode_panels.h"
 
 #include "content/settings_panel.h"
+#include "modes/complete_animation.h"
+#include "modes/deactivate_star.h"
+#include "modes/icon_glow_effect.h"
+#include "modes/mission_complete_anim.h"
 #include "modes/wait_destroy.h"
 #include "platform/core/tween.h"
 #include "platform/ui/ui_factory.h"
@@ -17,6 +21,9 @@ constexpr Color kHeaderGreen{0.16f, 0.62f, 0.32f, 1};
 constexpr Color kHeaderRed{0.78f, 0.20f, 0.18f, 1};
 constexpr Color kHeaderBlue{0.13f, 0.42f, 0.78f, 1};
 constexpr Color kRow{0.16f, 0.20f, 0.28f, 1};
+constexpr Color kStar{0.98f, 0.80f, 0.22f, 1};
+// Where the result panels' parts wait before they slide into place.
+constexpr float kSlideFrom = 900, kRiseFrom = 300;
 
 Button* Action(GameObject* parent, const char* name, const std::string& key,
                const std::string& label, const std::string& op, Vector2 anchor, Vector2 pos,
@@ -126,26 +133,60 @@ void BuildCompleted(GameObject* canvas, const ModePanelLabels& labels, ModePanel
       .SetLoopRestart()
       .SetIgnoreTimeScale();
 
-  Action(c, "MainMenu", "menu.mainmenu", "Menu", "Mode.MainMenu", {0.5f, 0}, {-188, 62}, {176, 76},
-         UIPalette::kPanelLight, 24);
-  Action(c, "Restart", "mode.restart", "Restart", "Mode.Restart", {0.5f, 0}, {0, 62}, {176, 76},
-         UIPalette::kPanelLight, 26);
-  Action(c, "Next", "mode.next", "Next", "Mode.NextLevel", {0.5f, 0}, {188, 62}, {176, 76},
+  GameObject* buttons =
+      UIFactory::CreateRect(c, "Buttons", {0.5f, 0}, {0, 0}, {560, 80})->gameObject();
+  // A glow that now and then lights up behind the next-level button.
+  Image* glow = UIFactory::CreateImage(buttons, "NextGlow", {0.5f, 0.5f}, {188, 62}, {196, 96},
+                                       Color(0.55f, 1, 0.6f, 0), 26);
+  glow->raycastTarget = false;
+  glow->gameObject()->AddComponent<IconGlowEffect>()->effectCount = 3;
+  Action(buttons, "MainMenu", "menu.mainmenu", "Menu", "Mode.MainMenu", {0.5f, 0.5f}, {-188, 62},
+         {176, 76}, UIPalette::kPanelLight, 24);
+  Action(buttons, "Restart", "mode.restart", "Restart", "Mode.Restart", {0.5f, 0.5f}, {0, 62},
+         {176, 76}, UIPalette::kPanelLight, 26);
+  Action(buttons, "Next", "mode.next", "Next", "Mode.NextLevel", {0.5f, 0.5f}, {188, 62}, {176, 76},
          UIPalette::kGreen, 30);
+
+  // Two stars by the title that fade out after the first seconds.
+  for (float x : {-250.0f, 250.0f}) {
+    Text* star = UIFactory::CreateText(c, "Star", "\u2605", {0.5f, 1}, {x, -52}, {60, 60}, 44,
+                                       TextAnchor::MiddleCenter, kStar);
+    star->gameObject()->AddComponent<DeactivateStar>();
+  }
+  // The rows, the double button and then the buttons slide in one by one.
+  auto* slide = c->AddComponent<CompleteAnimation>();
+  for (const char* name : {"Earning", "Bonus", "Extra", "Total", "Double"})
+    if (GameObject* part = c->FindChild(name)) {
+      auto* rt = part->GetComponent<RectTransform>();
+      rt->anchoredPosition.x = kSlideFrom;
+      slide->slidingObjects.emplace_back(rt);
+    }
+  auto* row = buttons->GetComponent<RectTransform>();
+  row->anchoredPosition.y = -kRiseFrom;
+  slide->slidingObjects.emplace_back(row);
 }
 
 void BuildGameOver(GameObject* canvas, const ModePanelLabels& labels, ModePanels& out) {
   GameObject* g =
       Panel(canvas, "GameOver", "result.failed", "Level failed", {600, 420}, kHeaderRed);
   out.gameOver = g;
-  out.failReason =
-      LocalizedText::Bind(UIFactory::CreateText(g, "Reason", "", {0.5f, 0.5f}, {0, 40}, {540, 60},
-                                                30, TextAnchor::MiddleCenter, UIPalette::kTextDim),
-                          labels.failKey, labels.fail);
-  Action(g, "Restart", "mode.tryagain", "Try again", "Mode.Restart", {0.5f, 0}, {-120, 76},
-         {240, 84}, UIPalette::kAccent, 32);
-  Action(g, "MainMenu", "menu.mainmenu", "Main menu", "Mode.MainMenu", {0.5f, 0}, {140, 76},
-         {220, 84}, UIPalette::kPanelLight, 28);
+  // The reason drops in, the buttons follow.
+  RectTransform* info = UIFactory::CreateRect(g, "Info", {0.5f, 0.5f}, {0, kRiseFrom}, {560, 80});
+  out.failReason = LocalizedText::Bind(
+      UIFactory::CreateText(info->gameObject(), "Reason", "", {0.5f, 0.5f}, {0, 40}, {540, 60}, 30,
+                            TextAnchor::MiddleCenter, UIPalette::kTextDim),
+      labels.failKey, labels.fail);
+  RectTransform* buttons =
+      UIFactory::CreateRect(g, "Buttons", {0.5f, 0}, {0, -kRiseFrom}, {560, 90});
+  Action(buttons->gameObject(), "Restart", "mode.tryagain", "Try again", "Mode.Restart",
+         {0.5f, 0.5f}, {-120, 76}, {240, 84}, UIPalette::kAccent, 32);
+  Action(buttons->gameObject(), "MainMenu", "menu.mainmenu", "Main menu", "Mode.MainMenu",
+         {0.5f, 0.5f}, {140, 76}, {220, 84}, UIPalette::kPanelLight, 28);
+  auto* anim = g->AddComponent<MissionCompleteAnim>();
+  anim->info = info;
+  anim->buttons = buttons;
+  anim->time = 0.5f;
+  g->AddComponent<MissionFailAnim>();
 }
 
 void BuildWatchVideo(GameObject* canvas, const ModePanelLabels& labels, ModePanels& out) {

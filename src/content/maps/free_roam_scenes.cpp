@@ -16,6 +16,7 @@
 #include "modes/game_manager_airport.h"
 #include "modes/game_manager_free.h"
 #include "modes/generate_random_cars.h"
+#include "modes/go_on.h"
 #include "modes/money_add.h"
 #include "platform/core/format.h"
 #include "platform/core/scene.h"
@@ -162,6 +163,7 @@ void RegisterFreeRoamScenes() {
   RegisterParkedCars();
   Template::Register(kMoneyTemplate, BuildMoneyPickup);
   ModeManager::RegisterOps();
+  GoOn::RegisterOps();
   FreeRoamManager::RegisterDump();
   RegisterDrivingControlOperations();
   SceneManager::Register(kAirportSceneIndex, "Airport", [](SceneBuild& b) {
