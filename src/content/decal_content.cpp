@@ -1,6 +1,8 @@
 #include "content/decal_content.h"
 
+#include "content/decal_editor_screen.h"
 #include "decals/decal_camera.h"
+#include "decals/decal_system_ui.h"
 #include "decals/decal_tex_in_game.h"
 #include "decals/decal_touch.h"
 #include "decals/decals_controller.h"
@@ -77,21 +79,28 @@ void RegisterDecalContent() {
   Template::Register("DecalLayer", BuildLayerQuad);
   DecalsController::RegisterOps();
   DecalTouch::RegisterOps();
+  DecalSystemUI::RegisterOps();
   Automation::SetDumpSection("decals", Dump);
 }
 
-void BuildDecalsController() {
+void BuildDecalsController(GameObject* canvas) {
   GameObject* go = GameObject::Create("DecalsController");
   go->SetActive(false);
   auto* c = go->AddComponent<DecalsController>();
-  go->AddComponent<DecalTouch>();
+  auto* touch = go->AddComponent<DecalTouch>();
   c->categoryData = DecalCategoryData::Game();
   c->categoryData.LoadThumbnails(Application::AssetPath("assets/decals"));
   c->bodyMaterial = CarMaterials::Paint();
   c->uvAreas = GarageDecalAreas();
   c->layerTemplate = Template::Find("DecalLayer");
   c->SetCurrentCategory(0);
+  DecalSystemUI* screen = nullptr;
+  // The menu's canvas holds the (hidden) decal canvas.
+  if (GameObject* decal = canvas ? canvas->FindChild("DecalCanvas") : nullptr)
+    screen = BuildDecalEditorScreen(decal, c, touch);
   go->SetActive(true);
+  // The screen drops a decal nobody paid for before the controller saves.
+  if (screen) Menu::OnDecalEditorClosed.Add(screen, &DecalSystemUI::OnEditorClosed);
   Menu::OnDecalEditorClosed.Add(c, &DecalsController::SaveConfig);
 }
 

@@ -17,8 +17,9 @@ std::vector<UVArea> GarageDecalAreas();
 // Mounts the images, registers the template, the operations and the
 // "decals" dump member.
 void RegisterDecalContent();
-// The garage's decal controller over the shared car paint (menu scene).
-void BuildDecalsController();
+// The garage's decal controller over the shared car paint, and the editor's
+// screen in `canvas`'s "DecalCanvas" (menu scene).
+void BuildDecalsController(GameObject* canvas);
 // Puts the saved decal picture on a driven car built from "PlayerCar":
 // every driving scene gets it through that template.
 void AddDecalPicture(GameObject* car);

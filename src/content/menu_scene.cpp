@@ -231,7 +231,7 @@ void BuildMenu(SceneBuild& build) {
     levels->loadingImg = state->first->loadingImg;
   });
   build.Step([state] { BuildGarageScene(state->first); });
-  build.Step([] { BuildDecalsController(); });
+  build.Step([state] { BuildDecalsController(state->second); });
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ DecalCategoryData DecalCategoryData::Load(const std::string& path) {
     cat.name = c.value("name", "");
     cat.price = c.value("price", 0);
     cat.isColor = c.value("isColor", false);
+    cat.isText = c.value("isText", false);
     const int images = c.value("images", 0);
     if (cat.name.empty() || images <= 0) {
       Debug::LogError("decal catalogue: a category without a name or images is left out");

@@ -16,6 +16,9 @@ struct DecalCategory {
   int index = 0;  // position in DecalCategoryData::categories
   int price = 0;
   bool isColor = false;
+  // Its images read as text (numbers, letters, names): a mirrored copy is
+  // turned half round instead of mirrored, so it still reads.
+  bool isText = false;
   // One preview per image: its length is the number of images. Entries stay
   // null until LoadThumbnails.
   std::vector<std::shared_ptr<Texture2D>> thumbnails;

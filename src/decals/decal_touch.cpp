@@ -36,14 +36,24 @@ void DecalTouch::RightView() {
 }
 
 void DecalTouch::Update() {
-  if (!decal || !canGetInput) return;
+  if (!decal || !canGetInput) {
+    changed_ = false;
+    return;
+  }
   auto fingers = FingerGestures::GetFingers();
   Vector2 move = FingerGestures::ScreenDelta(fingers);
   float twist = FingerGestures::TwistDegrees(fingers);
+  const bool keys = Input::GetKey(KeyCode::Q) || Input::GetKey(KeyCode::E);
   if (Input::GetKey(KeyCode::Q)) twist += keyTwistDegreesPerSecond * Time::unscaledDeltaTime();
   if (Input::GetKey(KeyCode::E)) twist -= keyTwistDegreesPerSecond * Time::unscaledDeltaTime();
-  Apply(move.x, move.y, twist, FingerGestures::PinchScale(fingers),
-        static_cast<int>(fingers.size()));
+  const float pinch = FingerGestures::PinchScale(fingers);
+  Apply(move.x, move.y, twist, pinch, static_cast<int>(fingers.size()));
+  if (pinch != 1 || twist != 0 || move.sqrMagnitude() > 1e-10f) changed_ = true;
+  // The wheel pinches without fingers: each notch is a gesture of its own.
+  if (changed_ && fingers.empty() && !keys && !Input::GetMouseButton(1)) {
+    changed_ = false;
+    OnGestureEnded.Raise();
+  }
 }
 
 void DecalTouch::Apply(float dx, float dy, float twistDegrees, float pinch, int fingers) {

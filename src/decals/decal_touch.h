@@ -7,6 +7,7 @@
 // pinches, right-drag or Q / E twists.
 #include <cstdint>
 
+#include "platform/core/callback_list.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -18,6 +19,10 @@ class CameraRotate;
 class DecalTouch : public Component {
  public:
   enum class View : uint8_t { Left = 0, Top = 1, Right = 2 };
+
+  // Raised when the fingers (or keys) that moved, turned or sized the decal
+  // let go: one finished gesture.
+  static inline CallbackList<> OnGestureEnded;
 
   Ref<GameObject> decal;
   Ref<CameraRotate> camRotate;
@@ -47,6 +52,7 @@ class DecalTouch : public Component {
 
  private:
   Ref<Camera> camera_;
+  bool changed_ = false;  // the gesture under way has changed the decal
 };
 
 }  // namespace orv

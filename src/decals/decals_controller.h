@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "decals/decal_category.h"
+#include "decals/decal_description.h"
 #include "decals/decal_layer.h"
 #include "decals/uv_area.h"
 #include "platform/core/callback_list.h"
@@ -99,6 +100,14 @@ class DecalsController : public Component {
   std::string GetDecalForMultiplayer() const;
   // The description of the layers as they stand (what SaveConfiguration writes).
   std::string Describe() const;
+  // The layers as records, per area from the bottom of its stack to the top.
+  std::vector<std::vector<DecalRecord>> Records() const;
+  // Replaces every layer by these records (each area's bottom first), telling
+  // OnControllerLoadedLayer of each; `totalLayerCount` becomes their number.
+  void Rebuild(const std::vector<std::vector<DecalRecord>>& areas);
+  // A new layer on top of `area` that looks like `d` (category, image,
+  // place, size, turn, tint, mirroring); null for a bad area.
+  std::shared_ptr<DecalLayer> AddLayerLike(int area, const DecalRecord& d);
 
   int areaIndex(const UVArea* area) const;
   static void RegisterOps();

@@ -59,7 +59,7 @@ std::string DecalsController::GetDecalForMultiplayer() const {
 
 void DecalsController::SaveConfig() { SaveConfiguration(); }
 
-std::string DecalsController::Describe() const {
+std::vector<std::vector<DecalRecord>> DecalsController::Records() const {
   std::vector<std::vector<DecalRecord>> areas;
   for (const UVArea& a : uvAreas) {
     // From the bottom of the stack (highest sibling index) to the top.
@@ -80,7 +80,37 @@ std::string DecalsController::Describe() const {
       out.push_back(d);
     }
   }
-  return DecalDescription::Write(areas);
+  return areas;
+}
+
+std::string DecalsController::Describe() const { return DecalDescription::Write(Records()); }
+
+std::shared_ptr<DecalLayer> DecalsController::AddLayerLike(int area, const DecalRecord& d) {
+  auto layer = AddLayerNew(area, d.image, d.category);
+  if (!layer) return nullptr;
+  layer->SetPosition(d.position);
+  layer->SetRotation(d.rotation);
+  layer->SetWidth(d.width);
+  layer->SetHeight(d.height);
+  layer->SetColor(d.color);
+  layer->FlipHorizontally(d.flipped);
+  return layer;
+}
+
+void DecalsController::Rebuild(const std::vector<std::vector<DecalRecord>>& areas) {
+  Reset();
+  totalLayerCount = 0;
+  UVArea* keep = currentUVArea;
+  for (size_t a = 0; a < areas.size() && a < uvAreas.size(); ++a)
+    for (const DecalRecord& d : areas[a]) {
+      auto layer = AddLayerLike(static_cast<int>(a), d);
+      if (!layer) continue;
+      ++totalLayerCount;
+      StopFingerInput();
+      OnControllerLoadedLayer.Raise(layer.get(), d.image);
+    }
+  currentUVArea = keep;
+  currentLayer.reset();
 }
 
 void DecalsController::SaveConfiguration() {
@@ -131,14 +161,8 @@ void DecalsController::LoadConfiguration() {
     totalLayerCount += n;
   };
   reading.onLayer = [&](int a, const DecalRecord& d) {
-    auto layer = AddLayerNew(a, d.image, d.category);
+    auto layer = AddLayerLike(a, d);
     if (!layer) return;
-    layer->SetPosition(d.position);
-    layer->SetRotation(d.rotation);
-    layer->SetWidth(d.width);
-    layer->SetHeight(d.height);
-    layer->SetColor(d.color);
-    layer->FlipHorizontally(d.flipped);
     lastFilled = a;
     StopFingerInput();
     OnControllerLoadedLayer.Raise(layer.get(), d.image);

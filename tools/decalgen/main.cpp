@@ -27,6 +27,7 @@ struct Category {
   const char* name;
   int price;
   bool isColor;
+  bool isText;  // reads as text: a mirrored copy is turned instead
   std::vector<std::function<Canvas()>> images;
 };
 
@@ -514,11 +515,13 @@ int main(int argc, char** argv) {
   }
   namespace fs = std::filesystem;
   // "Abstract" first: the editor opens on it.
-  std::vector<Category> cats = {
-      {"Abstract", 150, true, Abstract()}, {"Stripes", 200, true, Stripes()},
-      {"Flames", 350, false, Flames()},    {"Numbers", 100, true, Numbers()},
-      {"Letters", 100, true, Letters()},   {"Stars", 120, true, Stars()},
-      {"Badges", 400, false, Badges()}};
+  std::vector<Category> cats = {{"Abstract", 150, true, false, Abstract()},
+                                {"Stripes", 200, true, false, Stripes()},
+                                {"Flames", 350, false, false, Flames()},
+                                {"Numbers", 100, true, true, Numbers()},
+                                {"Letters", 100, true, true, Letters()},
+                                {"Stars", 120, true, false, Stars()},
+                                {"Badges", 400, false, true, Badges()}};
   std::string list = "{\n  \"categories\": [\n";
   bool ok = true;
   Canvas sheet(12 * 100, static_cast<int>(cats.size()) * 100);
@@ -543,6 +546,7 @@ int main(int argc, char** argv) {
     list += std::string("    {\"name\": \"") + cat.name +
             "\", \"price\": " + std::to_string(cat.price) +
             ", \"isColor\": " + (cat.isColor ? "true" : "false") +
+            ", \"isText\": " + (cat.isText ? "true" : "false") +
             ", \"images\": " + std::to_string(cat.images.size()) + "}" +
             (k + 1 < cats.size() ? ",\n" : "\n");
     std::printf("%-10s %zu images\n", cat.name, cat.images.size());
