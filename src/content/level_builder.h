@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "modes/level_data.h"
+#include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/templates.h"
 
 namespace orv {
 
@@ -81,6 +83,24 @@ class LevelBuilder {
   // Registers a template for every level of the catalogue that reads its
   // file when instantiated; an unreadable file logs and builds an empty level.
   static void RegisterTemplates(const LevelData& catalogue);
+  // The same for another mode's catalogue and file format: a template per
+  // entry that loads its file with `load(path, &error)` and builds it with
+  // `build(file, parent)`; an unreadable file logs and builds an empty level.
+  template <class Catalogue, class Load, class BuildFn>
+  static void RegisterFileTemplates(const Catalogue& catalogue, Load load, BuildFn build) {
+    for (const auto& entry : catalogue.levels) {
+      const std::string name = entry.levelTemplate;
+      Template::Register(name, [name, load, build](GameObject* parent) -> GameObject* {
+        std::string error;
+        auto level = load(FileOf(name), &error);
+        if (!level) {
+          Debug::LogError("level " + name + ": " + error);
+          return GameObject::Create("Level", parent);
+        }
+        return build(*level, parent);
+      });
+    }
+  }
 
   // The pieces other modes' levels are made of too: an obstacle list in the
   // format above (false with `error` set), the obstacles built under

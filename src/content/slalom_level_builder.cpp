@@ -7,9 +7,7 @@
 #include "modes/car_position.h"
 #include "modes/slalom_manager.h"
 #include "modes/slalom_trigger.h"
-#include "platform/core/debug.h"
 #include "platform/core/files.h"
-#include "platform/core/templates.h"
 #include "platform/scene_physics/box_collider.h"
 
 namespace orv {
@@ -137,18 +135,7 @@ GameObject* SlalomLevelBuilder::Build(const SlalomLevelFile& level, GameObject* 
 }
 
 void SlalomLevelBuilder::RegisterTemplates(const LevelDataSlalom& catalogue) {
-  for (const LevelsSlalom& entry : catalogue.levels) {
-    const std::string name = entry.levelTemplate;
-    Template::Register(name, [name](GameObject* parent) {
-      std::string error;
-      auto level = LoadFile(LevelBuilder::FileOf(name), &error);
-      if (!level) {
-        Debug::LogError("level " + name + ": " + error);
-        return GameObject::Create("Level", parent);
-      }
-      return Build(*level, parent);
-    });
-  }
+  LevelBuilder::RegisterFileTemplates(catalogue, &LoadFile, &Build);
 }
 
 }  // namespace orv

@@ -10,9 +10,7 @@
 #include "modes/stunt_cp.h"
 #include "modes/stunt_fall_trigger.h"
 #include "modes/stunt_finish.h"
-#include "platform/core/debug.h"
 #include "platform/core/files.h"
-#include "platform/core/templates.h"
 #include "platform/scene_physics/box_collider.h"
 
 namespace orv {
@@ -228,18 +226,7 @@ GameObject* StuntLevelBuilder::Build(const StuntLevelFile& level, GameObject* pa
 }
 
 void StuntLevelBuilder::RegisterTemplates(const LevelData& catalogue) {
-  for (const Levels& entry : catalogue.levels) {
-    const std::string name = entry.levelTemplate;
-    Template::Register(name, [name](GameObject* parent) {
-      std::string error;
-      auto level = LoadFile(LevelBuilder::FileOf(name), &error);
-      if (!level) {
-        Debug::LogError("level " + name + ": " + error);
-        return GameObject::Create("Level", parent);
-      }
-      return Build(*level, parent);
-    });
-  }
+  LevelBuilder::RegisterFileTemplates(catalogue, &LoadFile, &Build);
 }
 
 }  // namespace orv

@@ -29,6 +29,7 @@ inline float Quantize(float v, float step) { return std::round(v / step) * step;
 struct RouteTuning {
   float topSpeed = 3.4f;        // m/s
   float lookahead = 3.0f;       // m ahead of the nearest point of the line
+  float reach = 0;              // above 0: the look ahead either way, fixed
   float lookaheadPerSpeed = 0;  // more lookahead per m/s
   float decel = 0.9f;           // m/s^2 planned when slowing down
   float maxDrive = 0.7f;        // throttle at most
@@ -63,7 +64,9 @@ class RouteDriver {
       return c;
     }
     const float speed = reverse_ ? -v : v;  // along the line's direction
-    float look = (reverse_ ? 2.6f : t_.lookahead) + t_.lookaheadPerSpeed * std::max(0.0f, speed);
+    float look = t_.reach > 0 ? t_.reach
+                              : (reverse_ ? 2.6f : t_.lookahead) +
+                                    t_.lookaheadPerSpeed * std::max(0.0f, speed);
     // A shorter look ahead on the last metres lines the car up with the spot.
     if (last_ && !reverse_ && t_.stopAtEnd)
       look = Mathf::Clamp(remaining * kEndReach, kMinReach, look);
