@@ -1,5 +1,9 @@
 #include "platform/core/application.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 
 #include "platform/core/debug.h"
@@ -98,6 +102,10 @@ void Application::NotifyFocus(bool focused) {
 void Resources::UnloadUnusedAssets() {
   auto handlers = A().unloadHandlers;
   for (auto& h : handlers) h();
+#if defined(__GLIBC__)
+  // What the caches let go returns to the system, not only to the heap.
+  malloc_trim(0);
+#endif
 }
 std::vector<std::function<void()>>& Resources::unloadHandlers() { return A().unloadHandlers; }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/application.h"
 #include "platform/core/debug.h"
 
 namespace orv {
@@ -62,7 +63,19 @@ std::shared_ptr<Font> Font::Load(const std::string& regularPath, const std::stri
     Debug::LogWarning("Font: cannot load " + boldPath + "; bold text uses the regular face");
     impl->faces[1] = nullptr;
   }
-  return std::shared_ptr<Font>(new Font(std::move(impl)));
+  std::shared_ptr<Font> font(new Font(std::move(impl)));
+  Resources::unloadHandlers().push_back([weak = std::weak_ptr<Font>(font)] {
+    if (auto f = weak.lock()) f->ReleaseGlyphs();
+  });
+  return font;
+}
+
+size_t Font::ReleaseGlyphs() {
+  const size_t bytes = pages_.size() * static_cast<size_t>(kPageSize) * kPageSize * 4;
+  pages_.clear();
+  impl_->glyphs.clear();
+  impl_->shelfX = impl_->shelfY = impl_->shelfHeight = 0;
+  return bytes;
 }
 
 std::shared_ptr<Font> Font::Default() {

@@ -45,8 +45,12 @@ class Font {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
   bool HasGlyph(char32_t codepoint, bool bold = false) const;
-  // Rasterises on first use; the reference stays valid while the font lives.
+  // Rasterises on first use; the reference stays valid until ReleaseGlyphs.
   const Glyph& GetGlyph(char32_t codepoint, int pixelSize, bool bold);
+  // Drops every rasterised glyph and the atlas pages (a 3D text keeps the
+  // page its mesh samples); text rasterises what it needs again. Runs on a
+  // low-memory notice. Returns the page bytes let go.
+  size_t ReleaseGlyphs();
   FontLineMetrics GetLineMetrics(int pixelSize, bool bold);
   float GetKerning(char32_t left, char32_t right, int pixelSize, bool bold);
   // The coverage bitmap (rows top to bottom) of one glyph, for tests and text meshes.

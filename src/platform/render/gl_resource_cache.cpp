@@ -51,6 +51,7 @@ GLuint GlResourceCache::Texture(const std::shared_ptr<orv::Texture>& tex) {
     return t ? t->color : WhiteTexture();
   }
   TexEntry& e = textures_[tex->id()];
+  e.lastFrame = frame_;
   if (e.tex == 0 || e.version != tex->version()) {
     e.owner = tex;
     Upload(e, static_cast<const Texture2D&>(*tex));
@@ -67,6 +68,7 @@ void GlResourceCache::Upload(TexEntry& e, const Texture2D& t) {
                t.rawData().data());
   ApplySampling(t);
   if (t.filterMode() == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+  e.bytes = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
   e.version = t.version();
   ++uploadsThisFrame;
 }
@@ -131,6 +133,7 @@ void GlResourceCache::FreeTarget(GlRenderTarget& t) {
 
 const GlMesh* GlResourceCache::Mesh(const std::shared_ptr<orv::Mesh>& mesh) {
   MeshEntry& e = meshes_[mesh->id()];
+  e.lastFrame = frame_;
   if (e.mesh.vao == 0 || e.version != mesh->version()) {
     e.owner = mesh;
     std::string problem = mesh->Validate();
@@ -186,6 +189,7 @@ void GlResourceCache::Upload(MeshEntry& e, const orv::Mesh& m) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                indices.data(), GL_STATIC_DRAW);
+  e.bytes = verts.size() * sizeof(GpuVertex) + indices.size() * sizeof(uint32_t);
   const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -205,6 +209,7 @@ void GlResourceCache::Upload(MeshEntry& e, const orv::Mesh& m) {
 }
 
 void GlResourceCache::Sweep() {
+  ++frame_;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired()) {
       glDeleteTextures(1, &it->second.tex);
@@ -223,10 +228,7 @@ void GlResourceCache::Sweep() {
   }
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.owner.expired()) {
-      GlMesh& g = it->second.mesh;
-      if (g.vao) glDeleteVertexArrays(1, &g.vao);
-      if (g.vbo) glDeleteBuffers(1, &g.vbo);
-      if (g.ibo) glDeleteBuffers(1, &g.ibo);
+      FreeMesh(it->second.mesh);
       it = meshes_.erase(it);
     } else {
       ++it;
@@ -234,15 +236,43 @@ void GlResourceCache::Sweep() {
   }
 }
 
+size_t GlResourceCache::ReleaseUnused() {
+  // Sweep starts each frame: what the last frame drew carries its number.
+  auto unused = [this](uint64_t lastFrame) { return lastFrame < frame_; };
+  size_t freed = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired() || unused(it->second.lastFrame)) {
+      glDeleteTextures(1, &it->second.tex);
+      freed += it->second.bytes;
+      it = textures_.erase(it);
+      ++bindingChanges;
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.owner.expired() || unused(it->second.lastFrame)) {
+      FreeMesh(it->second.mesh);
+      freed += it->second.bytes;
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return freed;
+}
+
+void GlResourceCache::FreeMesh(GlMesh& g) {
+  if (g.vao) glDeleteVertexArrays(1, &g.vao);
+  if (g.vbo) glDeleteBuffers(1, &g.vbo);
+  if (g.ibo) glDeleteBuffers(1, &g.ibo);
+  g = GlMesh{};
+}
+
 void GlResourceCache::ReleaseAll() {
   for (auto& [id, e] : textures_) glDeleteTextures(1, &e.tex);
   for (auto& [id, e] : targets_) FreeTarget(e.target);
-  for (auto& [id, e] : meshes_) {
-    GlMesh& g = e.mesh;
-    if (g.vao) glDeleteVertexArrays(1, &g.vao);
-    if (g.vbo) glDeleteBuffers(1, &g.vbo);
-    if (g.ibo) glDeleteBuffers(1, &g.ibo);
-  }
+  for (auto& [id, e] : meshes_) FreeMesh(e.mesh);
   textures_.clear();
   targets_.clear();
   meshes_.clear();

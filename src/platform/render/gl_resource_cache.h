@@ -37,8 +37,12 @@ class GlResourceCache {
   GLuint WhiteTexture();
   const GlRenderTarget* RenderTarget(const std::shared_ptr<RenderTexture>& rt);
   const GlMesh* Mesh(const std::shared_ptr<orv::Mesh>& mesh);
-  // Frees GPU copies whose CPU objects were destroyed.
+  // Frees GPU copies whose CPU objects were destroyed; one call a frame.
   void Sweep();
+  // Frees the GPU copies of textures and meshes not drawn in the last frame;
+  // they upload again when next drawn. Render targets stay: their pictures
+  // live only on the GPU. Returns the bytes freed (as uploaded).
+  size_t ReleaseUnused();
   void ReleaseAll();
 
   int uploadsThisFrame = 0;
@@ -51,6 +55,8 @@ class GlResourceCache {
     GLuint tex = 0;
     uint64_t version = 0;
     std::weak_ptr<orv::Texture> owner;
+    uint64_t lastFrame = 0;
+    size_t bytes = 0;
   };
   struct TargetEntry {
     GlRenderTarget target;
@@ -61,7 +67,10 @@ class GlResourceCache {
     GlMesh mesh;
     uint64_t version = 0;
     std::weak_ptr<orv::Mesh> owner;
+    uint64_t lastFrame = 0;
+    size_t bytes = 0;
   };
+  static void FreeMesh(GlMesh& m);
   void Upload(TexEntry& e, const Texture2D& t);
   void BuildTarget(TargetEntry& e, const RenderTexture& rt);
   static void FreeTarget(GlRenderTarget& t);
@@ -71,6 +80,7 @@ class GlResourceCache {
   std::unordered_map<uint64_t, TargetEntry> targets_;
   std::unordered_map<uint64_t, MeshEntry> meshes_;
   GLuint white_ = 0;
+  uint64_t frame_ = 0;  // counts Sweep calls
 };
 
 }  // namespace orv

@@ -112,6 +112,11 @@ OffscreenSurface::~OffscreenSurface() {
   // surfaces may still use it.
 }
 
+void OffscreenSurface::Present() {
+  MakeCurrent();
+  glFlush();
+}
+
 void OffscreenSurface::MakeCurrent() {
   eglMakeCurrent(impl_->display, impl_->pbuffer, impl_->pbuffer, impl_->context);
 }

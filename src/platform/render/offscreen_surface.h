@@ -21,7 +21,9 @@ class OffscreenSurface : public GraphicsSurface {
   uint32_t framebuffer() const override { return framebuffer_; }
   bool isGles() const override { return true; }
   void MakeCurrent() override;
-  void Present() override {}
+  // Ends the frame: hands the queued commands to the driver, which would
+  // otherwise keep every frame's commands (llvmpipe grows without bound).
+  void Present() override;
   // Recreates the framebuffer (content lost).
   void Resize(int width, int height);
   // The GL_RENDERER string, e.g. to report llvmpipe in benchmarks.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/render/gl_program_library.h"
 #include "platform/render/gl_resource_cache.h"
@@ -81,6 +82,8 @@ struct Renderer::Impl {
   UiDrawList ui;
   RenderStats stats;
   uint64_t pass = 0;
+  // Lives as long as the renderer; the low-memory handler checks it.
+  std::shared_ptr<char> alive = std::make_shared<char>();
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   std::vector<DrawItem> items;
 
@@ -421,6 +424,16 @@ Renderer::Renderer(GraphicsSurface& surface) : impl_(std::make_unique<Impl>(surf
   if (!impl_->ok) Debug::LogError("Renderer: the built-in shaders failed to build");
   impl_->ui.Begin({static_cast<float>(surface.width()), static_cast<float>(surface.height())},
                   1.0f);
+  // On a low-memory notice the GPU copies of what is not on screen go; they
+  // upload again when drawn.
+  Resources::unloadHandlers().push_back(
+      [impl = impl_.get(), alive = std::weak_ptr<char>(impl_->alive)] {
+        if (alive.expired()) return;
+        impl->surface.MakeCurrent();
+        const size_t freed = impl->cache.ReleaseUnused();
+        Debug::Log("Renderer: released " + std::to_string(freed / 1024) +
+                   " KB of GPU copies not on screen");
+      });
 }
 
 Renderer::~Renderer() {

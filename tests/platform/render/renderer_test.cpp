@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/render/png_codec.h"
 #include "render_fixture.h"
@@ -241,6 +242,58 @@ TEST_F(RendererTest, MirroredTransformsStillShowTheirFrontFaces) {
   renderer_->Render(FrontCamera(), list);
   EXPECT_TRUE(
       Near(renderer_->ReadScreenPixels()->GetPixel32(kSize / 2, kSize / 2), {0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// A low-memory notice frees the GPU copies of what the last frame did not
+// draw, and of nothing it drew; a freed texture uploads again when it is
+// next drawn and looks as before. The render target keeps its picture.
+TEST_F(RendererTest, ALowMemoryNoticeFreesWhatIsOffScreenAndItComesBackWhenDrawn) {
+  auto solid = [](Color32 c) {
+    auto t = Texture2D::Create(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) t->SetPixel32(x, y, c);
+    t->Apply();
+    return t;
+  };
+  auto shown = Material::Create("Unlit/Transparent");
+  shown->SetMainTexture(solid({255, 0, 0, 255}));
+  auto hidden = Material::Create("Unlit/Transparent");
+  hidden->SetMainTexture(solid({0, 255, 0, 255}));
+  auto target = RenderTexture::Create(8, 8);
+  auto blue = Material::Create("Unlit/Color");
+  blue->SetColor(Color::blue());
+  RenderCamera toTarget = FrontCamera();
+  toTarget.targetTexture = target;
+  DrawList filled;
+  filled.DrawMesh(quad_, blue, QuadAt(-3, -3, 3, 3));
+  renderer_->Render(toTarget, filled);
+
+  auto frame = [&](bool withHidden) {
+    renderer_->BeginFrame();
+    renderer_->SubmitCamera(FrontCamera());
+    renderer_->sceneDraws().DrawMesh(quad_, shown, QuadAt(-1, -1, 0, 1));
+    if (withHidden) renderer_->sceneDraws().DrawMesh(quad_, hidden, QuadAt(0, -1, 1, 1));
+    renderer_->EndFrame();
+    return renderer_->stats().uploads;
+  };
+  frame(true);
+  EXPECT_EQ(frame(false), 0);  // everything is on the GPU already
+
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(frame(false), 0) << "what the last frame drew stays";
+  EXPECT_EQ(frame(true), 1) << "the texture off screen was freed and uploads again";
+  auto px = renderer_->ReadScreenPixels();
+  EXPECT_TRUE(Near(px->GetPixel32(16, 32), {255, 0, 0, 255}));
+  EXPECT_TRUE(Near(px->GetPixel32(48, 32), {0, 255, 0, 255}));
+  auto back = renderer_->ReadPixels(target);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(Near(back->GetPixel32(4, 4), {0, 0, 255, 255}));
 }
 
 }  // namespace

@@ -145,3 +145,33 @@ TEST_F(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// Text laid out after the font let its glyphs go comes out as before: the
+// letters are rasterised again into fresh pages, at the same places.
+TEST(FontGlyphRelease, TextAfterAReleaseLaysOutAsBefore) {
+  auto font = Font::Default();
+  if (!font) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+  TextStyle style;
+  style.fontSize = 24;
+  const Rect rect(0, 0, 400, 60);
+  const std::string text = "Şoför ağır değil";
+  auto before = TextLayout::Layout(*font, text, rect, style);
+  ASSERT_FALSE(font->pages().empty());
+  const size_t quads = before.quads.size();
+
+  EXPECT_GE(font->ReleaseGlyphs(), static_cast<size_t>(Font::kPageSize) * Font::kPageSize * 4);
+  EXPECT_TRUE(font->pages().empty());
+  auto after = TextLayout::Layout(*font, text, rect, style);
+  ASSERT_EQ(after.quads.size(), quads);
+  for (size_t i = 0; i < quads; ++i) {
+    EXPECT_EQ(after.quads[i].rect.xMin(), before.quads[i].rect.xMin());
+    EXPECT_LT(static_cast<size_t>(after.quads[i].page), font->pages().size());
+  }
+  EXPECT_FALSE(font->pages().empty());
+}
+
+}  // namespace
+}  // namespace orv
