@@ -2,6 +2,7 @@
 
 #include "content/car_model/car_pieces.h"
 #include "content/car_model/mesh_builder.h"
+#include "driving/car_shadow.h"
 #include "garage/camera_rotate.h"
 #include "garage/car_adjustments.h"
 #include "garage/car_materials.h"
@@ -166,6 +167,7 @@ GarageScene BuildGarageScene(UIManager* ui) {
   Room();
   g.car = Instantiate("GarageCar", Vector3{0, 0, 0}, Quaternion{});
   g.menuCar = g.car ? g.car->GetComponent<MenuCar>() : nullptr;
+  CarShadow::Dress(g.car);
   g.camera = MainCamera();
 
   GameObject* adjust = GameObject::Create("CarAdjustments");

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "driving/car_shadow.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/primitive_meshes.h"
@@ -205,6 +206,7 @@ void LevelMeshes::DressWall(GameObject* wall, float length, float height, float 
 
 void LevelMeshes::DressParkedCar(GameObject* car, Color body) {
   CarShell(car, body, 0.22f);
+  CarShadow::Dress(car, 2.2f, 4.6f);
   for (float x : {-0.74f, 0.74f})
     for (float z : {-1.25f, 1.25f}) Wheel(car, {x, 0.3f, z});
 }

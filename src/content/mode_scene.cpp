@@ -5,6 +5,7 @@
 #include "content/mode_panels.h"
 #include "core/catalogue.h"
 #include "core/save_manager.h"
+#include "driving/car_shadow.h"
 #include "driving/driving_control_set.h"
 #include "modes/mode_manager.h"
 #include "platform/core/engine.h"
@@ -14,6 +15,7 @@
 #include "platform/sound/audio_listener.h"
 #include "settings/localized_text.h"
 #include "settings/radio_canvas.h"
+#include "vehicle/car_controller.h"
 #include "vehicle/car_scene_manager.h"
 #include "vehicle/car_template.h"
 
@@ -24,10 +26,19 @@ constexpr Color kSky{0.64f, 0.77f, 0.90f, 1};
 }
 
 // A run started straight into a mode scene still saves and shows ads.
+namespace {
+// Every car the player drives gets its blob shadow.
+void ShadowUnder(CarController* car) {
+  if (car) CarShadow::Dress(car->gameObject());
+}
+}  // namespace
+
 void ModeScene::EnsureServices() {
   if (!SaveManager::instance && !FindObjectOfType<SaveManager>(true))
     GameObject::Create("SaveManager")->AddComponent<SaveManager>();
   AdsManager::CreateWithBridge();
+  CarSceneManager::OnVehicleChanged.Remove(&ShadowUnder);
+  CarSceneManager::OnVehicleChanged.Add(&ShadowUnder);
 }
 
 void ModeScene::BuildRadio() { RadioCanvas::Create(); }

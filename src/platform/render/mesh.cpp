@@ -17,6 +17,12 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
   ++version_;
 }
 
+void Mesh::CopyVertices(const std::vector<Vector3>& v) {
+  vertices_.assign(v.begin(), v.end());
+  RecalculateBounds();
+  ++version_;
+}
+
 void Mesh::SetNormals(std::vector<Vector3> n) {
   normals_ = std::move(n);
   ++version_;

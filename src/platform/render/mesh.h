@@ -26,6 +26,9 @@ class Mesh {
   const std::vector<Vector2>& uv() const { return uv_; }
   const std::vector<Color>& colors() const { return colors_; }
   void SetVertices(std::vector<Vector3> v);
+  // Copies into the mesh's own array, reusing its storage: for meshes whose
+  // vertices move every frame.
+  void CopyVertices(const std::vector<Vector3>& v);
   // Optional arrays are either empty or as long as the vertex array.
   void SetNormals(std::vector<Vector3> n);
   void SetUVs(std::vector<Vector2> uv);

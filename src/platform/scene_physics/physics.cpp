@@ -6,9 +6,14 @@ namespace orv {
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                       RayHit& hit) {
+  return Raycast(origin, direction, maxDistance, layerMask, kNoBody, hit);
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
+                      BodyId ignore, RayHit& hit) {
   // Bodies made this frame take part before the next step.
   PhysicsSystem::SyncBodies();
-  auto h = PhysicsSystem::world().Raycast(origin, direction, maxDistance, layerMask);
+  auto h = PhysicsSystem::world().Raycast(origin, direction, maxDistance, layerMask, ignore);
   if (!h) return false;
   hit.collider = PhysicsSystem::ColliderOf(h->body);
   hit.point = h->point;

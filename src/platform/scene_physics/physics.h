@@ -23,6 +23,9 @@ class Physics {
                       RayHit& hit);
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                       std::uint32_t layerMask = kAllLayers);
+  // The same, passing through `ignore` (a caster's own body, say).
+  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
+                      BodyId ignore, RayHit& hit);
   static bool RaycastDown(Vector3 origin, float maxDistance, std::uint32_t layerMask, RayHit& hit) {
     return Raycast(origin, Vector3::down(), maxDistance, layerMask, hit);
   }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/catalogue.h"
+#include "driving/car_shadow.h"
 #include "game/modes/free_roam_fixture.h"
 #include "garage/locked_map.h"
 #include "garage/pop_up_map_lock.h"
@@ -75,6 +76,10 @@ TEST_F(FreeRoamTest, EachMapStartsTheCarAtItsPoseAmongSpreadSpotsAndParkedCars) 
     EXPECT_GE(cars->carPositions.size(), 6u);
     EXPECT_GE(cars->spawned().size(), 2u);
     EXPECT_LE(cars->spawned().size(), 6u);
+    // Every car here lies on its blob shadow.
+    EXPECT_TRUE(car->GetComponent<CarShadow>());
+    for (const Ref<GameObject>& parked : cars->spawned())
+      EXPECT_TRUE(parked->GetComponent<CarShadow>());
 
     // The car rests on the ground after a second of physics.
     Seconds(1);
