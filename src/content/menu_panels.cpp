@@ -7,6 +7,7 @@
 #include "content/customize_panels.h"
 #include "content/level_list_panel.h"
 #include "content/map_lock_panel.h"
+#include "content/online_canvas.h"
 #include "content/menu_scene.h"
 #include "content/settings_panel.h"
 #include "content/skill_panel.h"
@@ -247,12 +248,8 @@ void BuildCustomization(GameObject* canvas, UIManager& ui) {
 void BuildPopUps(GameObject* canvas, UIManager& ui) {
   RectTransform* multi = TitledPanel(canvas, "MultiMenu", "online.title", "Online", {0.5f, 0.5f},
                                      {0.5f, 0.5f}, {1000, 560}, kBigHidden);
-  Ref<RectTransform> black(ui.blackBackground), multiRef(multi);
-  Labelled(multi->gameObject(), "Back", "menu.back", "Back", {0, 1}, {96, -48}, {150, 72})
-      ->onClick.AddListener([black, multiRef] { Utils::AlphaMenuOff(black, multiRef); });
-  Caption(multi->gameObject(), "Hint", "online.hint", "Rooms of up to six players", {0.5f, 0.5f},
-          {0, 0}, {800, 60}, 30);
   ui.multiMenu = multi;
+  online_canvas::BuildLobby(canvas, ui);
 
   auto popUp = [canvas](const std::string& name, const std::string& key, const std::string& title,
                         const std::string& bodyKey, const std::string& body) {
@@ -269,9 +266,11 @@ void BuildPopUps(GameObject* canvas, UIManager& ui) {
                          "Drive it freely and collect money.");
   BuildMapPopUp(ui);
   ui.multiLock = popUp("MultiLock", "popup.multilock", "Online is locked", "popup.multilockbody",
-                       "Finish a few levels first.");
+                       "Watch a short ad to play online.");
   customize_panels::BuildShop(ui);
   BuildSkillPop(canvas);
+  if (GameObject* down = canvas->FindChild("Down"))
+    if (GameObject* online = down->FindChild("Online")) online_canvas::BuildLock(online, ui);
 }
 
 }  // namespace orv::menu_layout

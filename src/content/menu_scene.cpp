@@ -9,6 +9,7 @@
 #include "content/garage_scene.h"
 #include "content/level_list_panel.h"
 #include "content/map_lock_panel.h"
+#include "content/online_canvas.h"
 #include "content/placeholder_scenes.h"
 #include "core/money_label.h"
 #include "core/save_manager.h"
@@ -244,6 +245,7 @@ void RegisterMenuScene() {
   CarAdjustments::RegisterOps();
   RegisterCatalogueTemplates();
   RegisterDecalContent();
+  online_canvas::Register();
   PopUpNotEnough::RegisterOps();
   menu_layout::RegisterMapLockOps();
   SkillPop::RegisterOps();

@@ -1,5 +1,8 @@
 #include "platform/net/network_service.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+
 #include <cstdlib>
 
 #include "platform/core/debug.h"
@@ -22,6 +25,19 @@ std::unique_ptr<NetworkService>& Instance() {
 std::string& Address() {
   static std::string a;
   return a;
+}
+std::optional<bool>& ReachableOverride() {
+  static std::optional<bool> r;
+  return r;
+}
+bool AnyInterfaceUp() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return true;  // cannot tell: let the connection decide
+  bool up = false;
+  for (ifaddrs* i = list; i && !up; i = i->ifa_next)
+    up = i->ifa_addr && (i->ifa_flags & IFF_UP) && !(i->ifa_flags & IFF_LOOPBACK);
+  freeifaddrs(list);
+  return up;
 }
 }  // namespace
 
@@ -71,6 +87,19 @@ bool NetworkService::SetServerAddress(const std::string& hostPort) {
 }
 
 const std::string& NetworkService::serverAddress() { return Address(); }
+
+bool NetworkService::IsReachable() {
+  if (ReachableOverride()) return *ReachableOverride();
+  const std::string& a = Address();
+  if (a.empty()) return true;
+  std::string host = a.substr(0, a.rfind(':'));
+  if (host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1") return true;
+  return AnyInterfaceUp();
+}
+
+void NetworkService::SetReachableOverride(std::optional<bool> reachable) {
+  ReachableOverride() = reachable;
+}
 
 uint16_t NetworkService::embeddedPort() const { return server_ ? server_->port() : 0; }
 

@@ -4,6 +4,7 @@
 // (--server HOST:PORT), connecting first starts a room server on loopback in
 // the background, so online play works on one machine out of the box.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/callback_list.h"
@@ -31,6 +32,11 @@ class NetworkService : public FrameSystem {
   net::NetworkClient& client() { return *client_; }
   // Connects with the build's application id and game version.
   bool Connect(const std::string& nickname);
+  // Whether the room server can be reached at all: always for the embedded
+  // server or a loopback address, otherwise when the device has a network
+  // interface up besides loopback. Tests may force the answer.
+  static bool IsReachable();
+  static void SetReachableOverride(std::optional<bool> reachable);
   // The embedded server's port, 0 when none runs.
   uint16_t embeddedPort() const;
 
