@@ -51,6 +51,7 @@ class LobbyTest : public MenuTest {
     cfg.bindAddress = "127.0.0.1";
     cfg.appId = NetworkSettings::AppId();
     cfg.lobbyUpdateMs = 20;
+    cfg.maxConnectionsPerAddress = 32;  // every player of these tests comes from loopback
     server_ = std::make_unique<server::RoomServer>();
     ASSERT_TRUE(server_->StartInBackground(cfg));
     ASSERT_TRUE(NetworkService::SetServerAddress("127.0.0.1:" + std::to_string(server_->port())));
