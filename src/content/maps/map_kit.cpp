@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "content/level_builder_meshes.h"
 #include "modes/mesh_combiner.h"
@@ -37,10 +39,36 @@ GameObject* MapKit::ChunkAt(Vector3 p) {
   return c;
 }
 
+namespace {
+
+// Scenery carries its colour in its vertices and shares one white material
+// per shine, so a merged chunk draws in a draw call or two whatever its
+// palette.
+std::shared_ptr<Mesh> Coloured(const std::shared_ptr<Mesh>& mesh, Color color) {
+  static std::map<std::tuple<const Mesh*, float, float, float, float>, std::shared_ptr<Mesh>> cache;
+  auto& m = cache[{mesh.get(), color.r, color.g, color.b, color.a}];
+  if (!m) {
+    m = Mesh::Create();
+    m->name = mesh->name;
+    m->SetVertices(mesh->vertices());
+    m->SetNormals(mesh->normals());
+    m->SetUVs(mesh->uv());
+    m->SetColors(std::vector<Color>(mesh->vertices().size(), color));
+    m->SetSubMeshCount(mesh->subMeshCount());
+    for (int s = 0; s < mesh->subMeshCount(); ++s) m->SetTriangles(mesh->GetTriangles(s), s);
+  }
+  return m;
+}
+
+// Shine in three steps: matte, satin, glossy.
+float ShineStep(float gloss) { return gloss < 0.3f ? 0.1f : gloss < 0.65f ? 0.45f : 0.8f; }
+
+}  // namespace
+
 void MapKit::Piece(const std::shared_ptr<Mesh>& mesh, Color color, Vector3 at, Vector3 scale,
                    Quaternion rotation, float gloss) {
-  LevelMeshes::Part(ChunkAt(at), "Piece", mesh, LevelMeshes::Paint(color, gloss), at, scale,
-                    rotation);
+  LevelMeshes::Part(ChunkAt(at), "Piece", Coloured(mesh, color),
+                    LevelMeshes::Paint({1, 1, 1, 1}, ShineStep(gloss)), at, scale, rotation);
 }
 
 void MapKit::Box(Vector3 center, Vector3 size, Color color, float yaw, float gloss) {
