@@ -105,7 +105,7 @@ void DriftManager::Tick(float dt, float speed, double driftAngle) {
   if (DriftTest(speed, driftAngle)) {
     realInstantScore = FramePoints(deltaTime, driftAngle);
     const double exact = ExactPoints(deltaTime, driftAngle);
-    lastRate_ = deltaTime > 0 ? exact / deltaTime : 0;
+    if (deltaTime > 0) lastRate_ = exact / deltaTime;  // a paused frame keeps the rate
     Credit(exact);
     instantScore += earnedPoints;
   } else if (isDriftActive) {

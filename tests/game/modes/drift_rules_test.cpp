@@ -301,6 +301,49 @@ TEST_F(DriftRun, TheTimeRunningOutDecidesTheResult) {
   }
 }
 
+TEST_F(DriftRun, PastTheLastLevelTheCatalogueGoesRoundWithHigherTargets) {
+  const LevelDataDrift catalogue = Catalogue();
+  const int count = static_cast<int>(catalogue.levels.size());
+  struct Case {
+    int level, index;
+  } cases[] = {{count + 1, 0}, {2 * count + 3, 2}, {4 * count + 5, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level);
+    SetUp();
+    EnterLevel(c.level, c.level);
+    const LevelsDrift& entry = catalogue.levels[static_cast<size_t>(c.index)];
+    EXPECT_EQ(manager()->realLevelIndex, c.index);
+    const int target = manager()->targetScore;
+    EXPECT_EQ(target, LevelDataDrift::TargetScore(entry, c.level, count));
+    EXPECT_GT(target, entry.targetScore);
+    EXPECT_LE(target, entry.maxTargetScore);
+    EXPECT_EQ(target % 100, 0);
+    EXPECT_EQ(manager()->targetScoreText->text, std::to_string(target));
+    EXPECT_GT(manager()->totalTime, entry.levelTime - 1);  // the time does not shrink
+  }
+}
+
+TEST_F(DriftRun, PausingStopsTheCountdownAndTheChainWaits) {
+  EnterLevel(1);
+  GameManagerDrift* m = manager();
+  DriftManager* d = drift();
+  for (int i = 0; i < 60; ++i) d->Tick(1.0f / 60, 30, 0.5);
+  m->Pause();
+  const float left = m->totalTime;
+  const int total = m->totalDriftScore, chain = d->instantScore;
+  Seconds(3);
+  d->Tick(0, 30, 0.5);  // the frozen car still reads as sliding in a paused frame
+  EXPECT_FLOAT_EQ(m->totalTime, left);
+  EXPECT_EQ(m->totalDriftScore, total);
+  EXPECT_TRUE(d->isDriftActive) << "a pause is not a lost angle";
+  m->Continue();
+  d->Tick(1.0f / 60, 30, 0.0);  // a grace frame runs on at the chain's rate
+  EXPECT_GT(m->totalDriftScore, total);
+  EXPECT_EQ(d->instantScore, chain);
+  Frames(2);
+  EXPECT_LT(m->totalTime, left);
+}
+
 TEST_F(DriftRun, TheCarDriftsWithTheDriftBehaviourAndMoreTorque) {
   EnterLevel(1);
   CarController* c = car();
