@@ -173,7 +173,14 @@ GarageScene BuildGarageScene(UIManager* ui) {
   GameObject* adjust = GameObject::Create("CarAdjustments");
   auto* adj = adjust->AddComponent<CarAdjustments>();
   adj->car = g.menuCar;
-  if (ui) WireControls(*ui);
+  if (ui) {
+    WireControls(*ui);
+    adj->plateInput = ui->plateInput;
+    adj->windowInput = ui->windowInput;
+    adj->suspensionFSlider = ui->suspensionFSlider;
+    adj->suspensionBSlider = ui->suspensionBSlider;
+    adj->camberSlider = ui->camberSlider;
+  }
 
   return g;
 }

@@ -2,10 +2,11 @@
 
 #include "garage/appearance_steps.h"
 #include "garage/menu_car.h"
-#include "garage/ui_manager.h"
 #include "platform/core/ops.h"
 #include "platform/core/prefs.h"
 #include "platform/core/tween.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/slider.h"
 #include "settings/sound_manager.h"
 
 namespace orv {
@@ -28,8 +29,6 @@ float LocalAngle(GameObject* go, int axis) {
   return go ? go->transform().localEulerAngles()[axis] : 0.0f;
 }
 
-UIManager* Ui() { return UIManager::instance.get(); }
-
 }  // namespace
 
 void CarAdjustments::Awake() {
@@ -51,8 +50,6 @@ void CarAdjustments::Start() {
 }
 
 void CarAdjustments::BindSliders() {
-  UIManager* ui = Ui();
-  if (!ui) return;
   const CarStance s = AppearanceSteps::ReadStance(carIndex);
   Ref<CarAdjustments> self(this);
   auto bind = [&](Slider* slider, float lo, float hi, float value, void (CarAdjustments::*fn)()) {
@@ -64,18 +61,14 @@ void CarAdjustments::BindSliders() {
       if (self) (self.get()->*fn)();
     });
   };
-  bind(ui->suspensionFSlider, suspensionMin, suspensionMax, s.front,
-       &CarAdjustments::SetSuspensionF);
-  bind(ui->suspensionBSlider, suspensionMin, suspensionMax, s.back, &CarAdjustments::SetSuspenionB);
-  bind(ui->camberSlider, camberMin, camberMax, s.camber, &CarAdjustments::SetCamber);
+  bind(suspensionFSlider, suspensionMin, suspensionMax, s.front, &CarAdjustments::SetSuspensionF);
+  bind(suspensionBSlider, suspensionMin, suspensionMax, s.back, &CarAdjustments::SetSuspenionB);
+  bind(camberSlider, camberMin, camberMax, s.camber, &CarAdjustments::SetCamber);
 }
 
 // ---- plate and window text ------------------------------------------------------
 
-void CarAdjustments::PlateSet() {
-  UIManager* ui = Ui();
-  SetPlateText(ui && ui->plateInput ? ui->plateInput->text() : std::string());
-}
+void CarAdjustments::PlateSet() { SetPlateText(plateInput ? plateInput->text() : std::string()); }
 
 void CarAdjustments::SetPlateText(const std::string& text) {
   if (car) {
@@ -94,12 +87,11 @@ void CarAdjustments::PlateRemove() {
       if (plate) plate->text.text.clear();
   // Empty, not deleted: the plate stays blank instead of going back to its default.
   PlayerPrefs::SetString(AppearanceSteps::PlateKey(carIndex), "");
-  if (UIManager* ui = Ui(); ui && ui->plateInput) ui->plateInput->SetText("");
+  if (plateInput) plateInput->SetText("");
 }
 
 void CarAdjustments::SetWindowText() {
-  UIManager* ui = Ui();
-  SetWindowTextTo(ui && ui->windowInput ? ui->windowInput->text() : std::string());
+  SetWindowTextTo(windowInput ? windowInput->text() : std::string());
 }
 
 void CarAdjustments::SetWindowTextTo(const std::string& text) {
@@ -114,18 +106,15 @@ void CarAdjustments::SetWindowTextTo(const std::string& text) {
 // ---- suspension and camber ------------------------------------------------------
 
 void CarAdjustments::SetSuspensionF() {
-  UIManager* ui = Ui();
-  if (ui && ui->suspensionFSlider) SetSuspensionFTo(ui->suspensionFSlider->value());
+  if (suspensionFSlider) SetSuspensionFTo(suspensionFSlider->value());
 }
 
 void CarAdjustments::SetSuspenionB() {
-  UIManager* ui = Ui();
-  if (ui && ui->suspensionBSlider) SetSuspensionBTo(ui->suspensionBSlider->value());
+  if (suspensionBSlider) SetSuspensionBTo(suspensionBSlider->value());
 }
 
 void CarAdjustments::SetCamber() {
-  UIManager* ui = Ui();
-  if (ui && ui->camberSlider) SetCamberTo(ui->camberSlider->value());
+  if (camberSlider) SetCamberTo(camberSlider->value());
 }
 
 void CarAdjustments::SetSuspensionFTo(float value) {

@@ -4,7 +4,8 @@
 // sounds. Values go to the per-car preference keys at every change.
 //
 // A component of the garage (beside the garage controller). It acts on the
-// MenuCar `car` and reads the inputs and sliders of the menu's UIManager.
+// MenuCar `car` through its own text fields and sliders, handed over by the
+// scene builder.
 // Start sets the sliders' ranges and values from the preferences and binds
 // their change handlers to SetSuspensionF / SetSuspenionB / SetCamber, so the
 // garage controller must not bind them again. Bound by name as
@@ -15,7 +16,9 @@
 
 namespace orv {
 
+class InputField;
 class MenuCar;
+class Slider;
 
 class CarAdjustments : public Component {
  public:
@@ -23,6 +26,8 @@ class CarAdjustments : public Component {
 
   Ref<MenuCar> car;
   int carIndex = 0;
+  Ref<InputField> plateInput, windowInput;
+  Ref<Slider> suspensionFSlider, suspensionBSlider, camberSlider;
   // Slider ranges (scene data).
   float suspensionMin = 0.1f, suspensionMax = 0.4f;
   float camberMin = -12, camberMax = 12;

@@ -4,7 +4,8 @@
 // Add appends; Remove takes out the LAST entry equal to (target, method), so a
 // handler added twice runs twice until removed twice; Raise calls a snapshot
 // of the list in order, so handlers may add or remove entries while it runs;
-// entries whose target has been destroyed are skipped.
+// entries whose target has been destroyed are skipped, and dropped at the
+// next Add, so lists that outlive scenes do not grow with every visit.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -27,6 +28,7 @@ class CallbackList {
     e.hasToken = true;
     e.key = KeyOf(method);
     e.fn = [target, method](Args... a) { (target->*method)(a...); };
+    DropExpired();
     entries_.push_back(std::move(e));
   }
   template <class T>
@@ -38,6 +40,7 @@ class CallbackList {
     Entry e;
     e.key = KeyOf(fn);
     e.fn = fn;
+    DropExpired();
     entries_.push_back(std::move(e));
   }
   void Remove(void (*fn)(Args...)) { RemoveLast(nullptr, KeyOf(fn)); }
@@ -69,6 +72,9 @@ class CallbackList {
     Key k{};
     std::memcpy(k.data(), &m, sizeof(M));
     return k;
+  }
+  void DropExpired() {
+    std::erase_if(entries_, [](const Entry& e) { return e.hasToken && e.token.expired(); });
   }
   void RemoveLast(const void* target, const Key& key) {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)

@@ -80,6 +80,13 @@ TEST_F(Callbacks, EntriesOfADestroyedTargetAreSkipped) {
   DestroyImmediate(go);
   list.Raise();
   EXPECT_TRUE(g_calls.empty());
+  // A list that outlives its scenes: the dead entry goes when the next one comes.
+  auto* b = GameObject::Create("B")->AddComponent<Listener>();
+  b->id = "b";
+  list.Add(b, &Listener::OnReward);
+  EXPECT_EQ(list.count(), 1);
+  list.Raise();
+  EXPECT_EQ(g_calls, std::vector<std::string>{"b.reward"});
 }
 
 TEST_F(Callbacks, ArgumentsReachHandlers) {
