@@ -49,7 +49,7 @@ Text* Counter(GameObject* row, const char* name, Enums::LevelTypes type, int max
   UIFactory::CreateText(row, std::string(name) + "Mode", Localize(ModeKey(type), ModeName(type)),
                         {0.5f, 0.5f}, {-15, y}, {100, 26}, 19, TextAnchor::MiddleLeft,
                         UIPalette::kTextDim);
-  Text* t = UIFactory::CreateText(row, name, "0/0", {0.5f, 0.5f}, {70, y}, {70, 26}, 20,
+  Text* t = UIFactory::CreateText(row, name, "0/0", {0.5f, 0.5f}, {66, y}, {86, 26}, 20,
                                   TextAnchor::MiddleRight, UIPalette::kText);
   auto* line = t->gameObject()->AddComponent<SetSkillText>();
   line->levelType = type;
@@ -143,8 +143,8 @@ void BuildSkillPop(GameObject* canvas) {
   Text* level = UIFactory::CreateText(c, "NewSkill", "", {0.5f, 0.5f}, {0, 60}, {560, 70}, 54);
   level->fontStyle = FontStyle::Bold;
   UIFactory::CreateText(c, "RewardLabel", Localize("skill.reward", "Reward"), {0.5f, 0.5f},
-                        {-70, -30}, {200, 50}, 30, TextAnchor::MiddleRight, UIPalette::kTextDim);
-  Text* reward = UIFactory::CreateText(c, "Reward", "0", {0.5f, 0.5f}, {90, -30}, {220, 56}, 40,
+                        {-120, -30}, {220, 50}, 30, TextAnchor::MiddleRight, UIPalette::kTextDim);
+  Text* reward = UIFactory::CreateText(c, "Reward", "0", {0.5f, 0.5f}, {110, -30}, {200, 56}, 40,
                                        TextAnchor::MiddleLeft, kGold);
   reward->fontStyle = FontStyle::Bold;
   auto* pop = r->AddComponent<SkillPop>();

@@ -4,10 +4,10 @@
 // landside car park, a perimeter road and the fence around it all. About
 // 880 m east to west. The car starts on the airside road east of the terminal.
 #include <cmath>
+#include <vector>
 
 #include "content/maps/free_roam_maps.h"
 #include "content/maps/map_kit.h"
-#include "modes/money_pos.h"
 
 namespace orv {
 
@@ -213,18 +213,15 @@ void Fence(MapKit& kit) {
 }
 
 void MoneySpots(MapKit& kit, MapLayout& layout) {
-  GameObject* parent = kit.Marker(nullptr, "MoneyPos", {});
-  layout.moneyPos = parent;
   // Over every part of the airport: runways, taxiways, apron, hangars,
   // under a wing, the car park, the perimeter road.
-  const Vector2 spots[] = {
+  const std::vector<Vector2> spots = {
       {-330, -110}, {-60, -110}, {240, -110}, {370, -258},  {-200, -258}, {60, -258},
       {-250, 0},    {120, 0},    {340, -55},  {-340, -180}, {-150, 70},   {-40, 95},
       {60, 60},     {220, 100},  {300, 105},  {250, 30},    {-120, 266},  {-60, 150},
       {-300, 150},  {400, 150},  {405, -300}, {-405, 280},  {-300, 240},  {0, 300},
   };
-  for (const Vector2& s : spots)
-    kit.Marker(parent, "Spot", {s.x, 0, s.y})->AddComponent<MoneyPos>();
+  layout.moneyPos = kit.MoneySpots(spots, 0);
 }
 
 }  // namespace
@@ -236,9 +233,7 @@ MapLayout BuildAirportMap(MapKit& kit) {
   layout.fogEnd = 560;
 
   // Ground: one collider for the whole field, grass beyond the fence too.
-  GameObject* ground = kit.Solid({0, -0.5f, 0}, {1400, 1, 1200}, 0, "Ground");
-  ground->name = "Ground";
-  kit.Slab({0, 0}, {1400, 1200}, kGrassTop, 0.1f, kGrass);
+  kit.Ground({1400, 1200}, kGrassTop, kGrass);
   for (float x = -360; x <= 360; x += 180)
     kit.Slab({x, -185}, {150, 60}, kGrassTop + 0.005f, 0.1f, kGrassDry);
 

@@ -5,10 +5,10 @@
 // The layout is the same on every visit (its own fixed seed).
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "content/maps/free_roam_maps.h"
 #include "content/maps/map_kit.h"
-#include "modes/money_pos.h"
 #include "platform/render/primitive_meshes.h"
 
 namespace orv {
@@ -326,17 +326,14 @@ void Boundary(MapKit& kit) {
 }
 
 void MoneySpots(MapKit& kit, MapLayout& layout) {
-  GameObject* parent = kit.Marker(nullptr, "MoneyPos", {});
-  layout.moneyPos = parent;
   // Three lie on the line the car starts along.
-  const Vector2 spots[] = {
+  const std::vector<Vector2> spots = {
       {36, -51},  {0, -150},   {80, 120},  {-160, 40},  {160, -240},  {-240, -160},
       {240, 240}, {-320, 0},   {320, -80}, {0, 320},    {-80, -320},  {200, -104},
       {53, -72},  {-106, -50}, {120, 0},   {-240, 200}, {16, 16},     {-16, -16},
       {280, 80},  {-200, 280}, {60, -80},  {160, 160},  {-280, -320}, {40, 240},
   };
-  for (const Vector2& s : spots)
-    kit.Marker(parent, "Spot", {s.x, 0.15f, s.y})->AddComponent<MoneyPos>();
+  layout.moneyPos = kit.MoneySpots(spots, 0.15f);
 }
 
 }  // namespace
@@ -347,9 +344,7 @@ MapLayout BuildCityMap(MapKit& kit) {
   layout.fogStart = 110;
   layout.fogEnd = 420;
 
-  GameObject* ground = kit.Solid({0, -0.5f, 0}, {1200, 1, 1200}, 0, "Ground");
-  ground->name = "Ground";
-  kit.Slab({0, 0}, {1200, 1200}, -0.03f, 0.1f, kGrassOut);
+  kit.Ground({1200, 1200}, -0.03f, kGrassOut);
   const float e = kHalfGrid + kStreet * 0.5f + 5;
   kit.Slab({0, 0}, {2 * e, 2 * e}, kRoadTop, 0.1f, kAsphalt);
 

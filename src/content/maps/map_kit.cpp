@@ -7,6 +7,7 @@
 
 #include "content/level_builder_meshes.h"
 #include "modes/mesh_combiner.h"
+#include "modes/money_pos.h"
 #include "platform/render/mesh.h"
 #include "platform/render/primitive_meshes.h"
 #include "platform/scene_physics/box_collider.h"
@@ -127,6 +128,17 @@ GameObject* MapKit::Marker(GameObject* parent, const char* name, Vector3 at, flo
   go->transform().SetPosition(at);
   go->transform().SetRotation(Quaternion::Euler(0, yaw, 0));
   return go;
+}
+
+void MapKit::Ground(Vector2 size, float grassTop, Color grass) {
+  Solid({0, -0.5f, 0}, {size.x, 1, size.y}, 0, "Ground")->name = "Ground";
+  Slab({0, 0}, size, grassTop, 0.1f, grass);
+}
+
+GameObject* MapKit::MoneySpots(const std::vector<Vector2>& spots, float y) {
+  GameObject* parent = Marker(nullptr, "MoneyPos", {});
+  for (const Vector2& s : spots) Marker(parent, "Spot", {s.x, y, s.y})->AddComponent<MoneyPos>();
+  return parent;
 }
 
 void MapKit::Finish() {

@@ -47,6 +47,12 @@ class MapKit {
   // An empty object at a world pose (markers, places).
   GameObject* Marker(GameObject* parent, const char* name, Vector3 at, float yaw = 0);
 
+  // The ground: one collider with its top at 0 over `size`, and its grass
+  // (top at `grassTop`).
+  void Ground(Vector2 size, float grassTop, Color grass);
+  // The parent of the money spots, a MoneyPos marker at each (x, z) at height y.
+  GameObject* MoneySpots(const std::vector<Vector2>& spots, float y);
+
   // Adds the merger to every chunk; call once the scenery is in.
   void Finish();
 
