@@ -114,9 +114,9 @@ void Building(MapKit& kit, const Vector4& lot, float height, std::mt19937& rng) 
   kit.SolidBox({c.x, kWalkTop + height * 0.5f, c.y}, {s.x, height, s.y}, facade);
   // Window bands, one per floor above the ground floor.
   for (float y = 4.5f; y + 1.6f < height; y += 3.4f)
-    kit.Box({c.x, kWalkTop + y, c.y}, {s.x + 0.12f, 1.5f, s.y + 0.12f}, kWindows, 0, 0.7f);
+    kit.Band({c.x, kWalkTop + y, c.y}, {s.x + 0.12f, 1.5f, s.y + 0.12f}, kWindows);
   // Shop front and roof.
-  kit.Box({c.x, kWalkTop + 1.5f, c.y}, {s.x + 0.1f, 2.2f, s.y + 0.1f}, kWindows, 0, 0.7f);
+  kit.Band({c.x, kWalkTop + 1.5f, c.y}, {s.x + 0.1f, 2.2f, s.y + 0.1f}, kWindows);
   kit.Box({c.x, kWalkTop + height + 0.25f, c.y}, {s.x + 0.6f, 0.5f, s.y + 0.6f}, kRoofTop);
   if (rng() % 3 == 0)
     kit.Box({c.x + s.x * 0.2f, kWalkTop + height + 1.5f, c.y - s.y * 0.15f},

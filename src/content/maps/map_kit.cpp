@@ -25,6 +25,40 @@ std::shared_ptr<Mesh> MapKit::Cube() {
   return cube;
 }
 
+namespace {
+// The faces of the unit cube whose normals pass `keep`.
+std::shared_ptr<Mesh> CubeFaces(const char* name, bool (*keep)(Vector3 normal)) {
+  auto cube = PrimitiveMeshes::Cube();
+  const auto& n = cube->normals();
+  std::vector<uint32_t> kept;
+  const auto& tris = cube->GetTriangles();
+  for (size_t i = 0; i + 2 < tris.size(); i += 3)
+    if (keep(n[tris[i]])) kept.insert(kept.end(), {tris[i], tris[i + 1], tris[i + 2]});
+  auto m = Mesh::Create();
+  m->name = name;
+  m->SetVertices(cube->vertices());
+  m->SetNormals(cube->normals());
+  m->SetUVs(cube->uv());
+  m->SetTriangles(std::move(kept));
+  return m;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> MapKit::Sides() {
+  static std::shared_ptr<Mesh> sides =
+      CubeFaces("Sides", [](Vector3 n) { return std::fabs(n.y) < 0.5f; });
+  return sides;
+}
+
+std::shared_ptr<Mesh> MapKit::Top() {
+  static std::shared_ptr<Mesh> top = CubeFaces("Top", [](Vector3 n) { return n.y > 0.5f; });
+  return top;
+}
+
+void MapKit::Band(Vector3 center, Vector3 size, Color color, float gloss) {
+  Piece(Sides(), color, center, size, {}, gloss);
+}
+
 std::shared_ptr<Mesh> MapKit::Cylinder() {
   static std::shared_ptr<Mesh> c = PrimitiveMeshes::Cylinder(14, true);
   return c;

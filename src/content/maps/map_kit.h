@@ -26,6 +26,9 @@ class MapKit {
 
   // A box of scenery centred at `center` (world), turned `yaw` degrees.
   void Box(Vector3 center, Vector3 size, Color color, float yaw = 0, float gloss = 0.15f);
+  // The four sides of a box without its top and bottom: bands round a
+  // building (windows, shop fronts) that nobody sees from above or below.
+  void Band(Vector3 center, Vector3 size, Color color, float gloss = 0.7f);
   // Any mesh at a world pose.
   void Piece(const std::shared_ptr<Mesh>& mesh, Color color, Vector3 at, Vector3 scale = {1, 1, 1},
              Quaternion rotation = {}, float gloss = 0.15f);
@@ -59,6 +62,8 @@ class MapKit {
   // Shared meshes of the kit.
   static std::shared_ptr<Mesh> Cube();
   static std::shared_ptr<Mesh> Cylinder();
+  static std::shared_ptr<Mesh> Sides();
+  static std::shared_ptr<Mesh> Top();  // the top face only
 
  private:
   GameObject* ChunkAt(Vector3 p);
