@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/customize_panels.h"
+#include "content/gift_panel.h"
 #include "content/level_list_panel.h"
 #include "content/map_lock_panel.h"
 #include "content/online_canvas.h"
@@ -119,7 +120,8 @@ void BuildPanels(GameObject* canvas, UIManager& ui) {
   BuildSettingsPanel(canvas, ui);
   RectTransform* gift = BigPanel(canvas, "GiftPanel", "gift.title", "Gift", "Menu.BackGift");
   Caption(gift->gameObject(), "Hint", "gift.hint", "Follow us for a one-time gift", {0.5f, 0.5f},
-          {0, 0}, {800, 60}, 30);
+          {0, 120}, {800, 60}, 30);
+  BuildGiftPanel(gift);
   ui.gift = gift;
   BuildSkill(canvas, ui);
   RectTransform* google = BigPanel(canvas, "GooglePlay", "ranks.title", "Ranks", "Menu.BackGoogle");

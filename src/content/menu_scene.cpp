@@ -7,6 +7,7 @@
 #include "content/catalogue_templates.h"
 #include "content/decal_content.h"
 #include "content/garage_scene.h"
+#include "content/gift_panel.h"
 #include "content/level_list_panel.h"
 #include "content/map_lock_panel.h"
 #include "content/online_canvas.h"
@@ -247,6 +248,7 @@ void RegisterMenuScene() {
   RegisterDecalContent();
   online_canvas::Register();
   PopUpNotEnough::RegisterOps();
+  menu_layout::RegisterGiftOps();
   menu_layout::RegisterMapLockOps();
   SkillPop::RegisterOps();
   RegisterFirstCarScreen();
