@@ -64,6 +64,12 @@ nlohmann::json Dump() {
     j["totalLayerCount"] = c->totalLayerCount;
     j["currentArea"] = c->areaIndex(c->currentUVArea);
     j["renders"] = c->decalCamera ? c->decalCamera->renders() : 0;
+    if (c->currentLayer) {
+      const Vector3 p = c->currentLayer->GetPosition();
+      j["currentLayer"] = {{"position", {p.x, p.y, p.z}},
+                           {"rotation", c->currentLayer->GetRotation()},
+                           {"width", c->currentLayer->GetWidth()}};
+    }
   }
   if (auto* in = FindObjectOfType<DecalTexInGame>()) {
     const auto& t = in->shown();

@@ -9,6 +9,7 @@
 #include "decals/select_view_ui.h"
 #include "platform/core/game_object.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -79,6 +80,22 @@ Slider* Track(GameObject* parent, const std::string& name, float y, Image** unde
   if (under) *under = a;
   if (over) *over = b;
   return s;
+}
+
+// An on/off switch: a dark track, covered while on by its green state.
+Toggle* Switch(GameObject* parent, const std::string& name, Vector2 pos, bool on) {
+  Image* track = UIFactory::CreateImage(parent, name, kCentre, pos, {100, 50}, kInk, 25);
+  UIFactory::CreateImage(track->gameObject(), "Knob", kCentre, {-24, 0}, {38, 38},
+                         UIPalette::kTextDim, 19);
+  Image* shown = UIFactory::CreateImage(track->gameObject(), "On", kCentre, {}, {100, 50},
+                                        UIPalette::kGreen, 25);
+  UIFactory::CreateImage(shown->gameObject(), "Knob", kCentre, {24, 0}, {38, 38}, UIPalette::kText,
+                         19);
+  auto* t = track->gameObject()->AddComponent<Toggle>();
+  t->targetGraphic = track;
+  t->checkmark = shown->gameObject();
+  t->SetIsOn(on, false);
+  return t;
 }
 
 }  // namespace
@@ -172,17 +189,7 @@ DecalSystemUI* BuildDecalEditorScreen(GameObject* canvas, DecalsController* cont
   }
   UIFactory::CreateText(e, "FlipLabel", Localize("decal.mirror", "Mirror"), kCentre, {-60, 95},
                         {180, 44}, 24, TextAnchor::MiddleLeft);
-  Image* track = UIFactory::CreateImage(e, "FlipH", kCentre, {90, 95}, {100, 50}, kInk, 25);
-  UIFactory::CreateImage(track->gameObject(), "Knob", kCentre, {-24, 0}, {38, 38},
-                         UIPalette::kTextDim, 19);
-  Image* on = UIFactory::CreateImage(track->gameObject(), "On", kCentre, {}, {100, 50},
-                                     UIPalette::kGreen, 25);
-  UIFactory::CreateImage(on->gameObject(), "Knob", kCentre, {24, 0}, {38, 38}, UIPalette::kText,
-                         19);
-  auto* flip = track->gameObject()->AddComponent<Toggle>();
-  flip->targetGraphic = track;
-  flip->checkmark = on->gameObject();
-  flip->SetIsOn(false, false);
+  Toggle* flip = Switch(e, "FlipH", {90, 95}, false);
   ui->flipHToggle = flip;
 
   RectTransform* pickerRect =
@@ -204,6 +211,36 @@ DecalSystemUI* BuildDecalEditorScreen(GameObject* canvas, DecalsController* cont
   Labelled(e, "Mirror", "decal.mirrorcopy", "Other side", {80, -170}, {150, 52})
       ->onClick.AddOperation("DecalSystemUI.MirrorCopy");
 
+  // ---- numeric panel and snapping, beside the edit panel -------------------------------------
+  RectTransform* num = Panel(canvas, "Numeric", {0, 0.5f}, {175, -40}, {320, 400});
+  ui->numericUI = num->gameObject();
+  GameObject* n = num->gameObject();
+  const std::tuple<const char*, const char*, const char*, Ref<InputField>*> rows[] = {
+      {"X", "decal.x", "Across", &ui->numX},
+      {"Y", "decal.y", "Along", &ui->numY},
+      {"W", "decal.w", "Width", &ui->numW},
+      {"H", "decal.h", "Height", &ui->numH},
+      {"R", "decal.r", "Turn", &ui->numR}};
+  float y = 150;
+  for (auto [name, key, text, field] : rows) {
+    UIFactory::CreateText(n, std::string(name) + "Label", Localize(key, text), kCentre, {-80, y},
+                          {140, 44}, 22, TextAnchor::MiddleLeft);
+    Image* box = UIFactory::CreateImage(n, name, kCentre, {70, y}, {140, 48}, UIPalette::kText, 10);
+    Text* value = UIFactory::CreateText(box->gameObject(), "Text", "", kCentre, {}, {130, 44}, 24,
+                                        TextAnchor::MiddleCenter, UIPalette::kPanel);
+    auto* f = box->gameObject()->AddComponent<InputField>();
+    f->targetGraphic = box;
+    f->textComponent = value;
+    f->characterLimit = 9;
+    *field = f;
+    y -= 58;
+  }
+  UIFactory::CreateText(n, "SnapLabel", Localize("decal.snap", "Snap"), kCentre, {-80, y},
+                        {140, 44}, 22, TextAnchor::MiddleLeft);
+  Toggle* snap = Switch(n, "Snap", {70, y}, true);
+  ui->snapToggle = snap;
+
+  ui->numericUI->SetActive(false);
   ui->categoryUI->SetActive(false);
   ui->layerEditUI->SetActive(false);
   ui->thumbnailsScrollRect->gameObject()->SetActive(false);

@@ -1,12 +1,14 @@
 #include "decals/decal_system_ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/save_manager.h"
 #include "decals/color_picker.h"
 #include "decals/decal_description.h"
 #include "decals/decal_touch.h"
 #include "decals/decals_controller.h"
+#include "decals/save_parser.h"
 #include "platform/core/debug.h"
 #include "platform/core/format.h"
 #include "platform/core/game_object.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -92,6 +95,62 @@ void DecalSystemUI::Update() {
   const bool open = screen && screen->activeInHierarchy();
   if (open && !open_) OnEditorOpened();
   open_ = open;
+  if (open) RefreshNumbers();
+}
+
+void DecalSystemUI::RefreshNumbers() {
+  DecalsController* c = Controller();
+  const bool editing = layerEditUI && layerEditUI->activeSelf() && c && c->currentLayer;
+  SetActive(numericUI, editing);
+  if (!editing) return;
+  const DecalLayer& l = *c->currentLayer;
+  auto show = [](const Ref<InputField>& f, float v, int decimals) {
+    if (f && !f->isFocused()) f->SetText(Format::Fixed(v, decimals), false);
+  };
+  show(numX, l.GetPosition().x, 3);
+  show(numY, l.GetPosition().y, 3);
+  show(numW, l.GetWidth(), 3);
+  show(numH, l.GetHeight(), 3);
+  show(numR, l.GetRotation(), 1);
+}
+
+void DecalSystemUI::Place(void (*apply)(DecalLayer&, float), float v) {
+  DecalsController* c = Controller();
+  if (!c || !c->currentLayer || !std::isfinite(v)) return;
+  apply(*c->currentLayer, v);
+  if (!unpaidLayer()) Remember();
+}
+
+void DecalSystemUI::SetPositionX(float v) {
+  Place(
+      [](DecalLayer& l, float x) {
+        Vector3 p = l.GetPosition();
+        l.SetPosition({std::clamp(x, -0.5f, 1.5f), p.y, p.z});
+      },
+      v);
+}
+void DecalSystemUI::SetPositionY(float v) {
+  Place(
+      [](DecalLayer& l, float y) {
+        Vector3 p = l.GetPosition();
+        l.SetPosition({p.x, std::clamp(y, -1.5f, 0.5f), p.z});
+      },
+      v);
+}
+void DecalSystemUI::SetWidth(float v) {
+  Place([](DecalLayer& l, float w) { l.SetWidth(std::clamp(w, 0.02f, 2.0f)); }, v);
+}
+void DecalSystemUI::SetHeight(float v) {
+  Place([](DecalLayer& l, float h) { l.SetHeight(std::clamp(h, 0.02f, 2.0f)); }, v);
+}
+void DecalSystemUI::SetRotation(float v) {
+  Place([](DecalLayer& l,
+           float r) { l.SetRotation(std::fmod(std::fmod(r, 360.0f) + 360.0f, 360.0f)); },
+        v);
+}
+
+void DecalSystemUI::OnSnapClicked(bool on) {
+  if (decalTouch) decalTouch->snapping = on;
 }
 
 // The saved layers are what the history starts from.
@@ -135,6 +194,26 @@ void DecalSystemUI::Build() {
     flipHToggle->onValueChanged.AddListener([self](bool f) {
       if (DecalSystemUI* ui = self.get()) ui->OnFlipHClicked(f);
     });
+  if (snapToggle) {
+    snapToggle->SetIsOn(!decalTouch || decalTouch->snapping, false);
+    snapToggle->onValueChanged.AddListener([self](bool on) {
+      if (DecalSystemUI* ui = self.get()) ui->OnSnapClicked(on);
+    });
+  }
+  // Typed numbers: either decimal separator, and nothing for what is not one.
+  auto number = [&](Ref<InputField>& f, void (DecalSystemUI::*fn)(float)) {
+    if (f)
+      f->onEndEdit.AddListener([self, fn](std::string text) {
+        DecalSystemUI* ui = self.get();
+        auto v = SaveParser::GetFloat("v=" + text);
+        if (ui && v) (ui->*fn)(*v);
+      });
+  };
+  number(numX, &DecalSystemUI::SetPositionX);
+  number(numY, &DecalSystemUI::SetPositionY);
+  number(numW, &DecalSystemUI::SetWidth);
+  number(numH, &DecalSystemUI::SetHeight);
+  number(numR, &DecalSystemUI::SetRotation);
 
   SetActive(lockXMarker, false);
   SetActive(lockYMarker, false);
@@ -558,11 +637,7 @@ void DecalSystemUI::AddCopy(const DecalLayer& from, int area, const DecalRecord&
     if (area == 0) LeftView();
     if (area == 1) TopView();
     if (area == 2) RightView();
-    c->currentLayer = layer;
-    if (decalTouch) {
-      decalTouch->decal = layer->obj1_Diffuse;
-      decalTouch->canGetInput = true;
-    }
+    c->SetCurrentLayer(layer->GetIndex());
   }
   GameObject* button = MakeLayerButton(layer, area, look.image);
   ShowThumbnail(button, from.category, look.image, look.color);
@@ -642,6 +717,14 @@ void DecalSystemUI::RegisterOps() {
   Ops::Method<DecalSystemUI>("DecalSystemUI.OnLayerButtonClicked",
                              &DecalSystemUI::OnLayerButtonClicked);
   Ops::Method<DecalSystemUI>("DecalSystemUI.OnFlipHClicked", &DecalSystemUI::OnFlipHClicked);
+  Ops::Method<DecalSystemUI>("DecalSystemUI.OnSnapClicked", &DecalSystemUI::OnSnapClicked);
+  const std::pair<const char*, void (DecalSystemUI::*)(float)> numbers[] = {
+      {"DecalSystemUI.SetPositionX", &DecalSystemUI::SetPositionX},
+      {"DecalSystemUI.SetPositionY", &DecalSystemUI::SetPositionY},
+      {"DecalSystemUI.SetWidth", &DecalSystemUI::SetWidth},
+      {"DecalSystemUI.SetHeight", &DecalSystemUI::SetHeight},
+      {"DecalSystemUI.SetRotation", &DecalSystemUI::SetRotation}};
+  for (auto [name, fn] : numbers) Ops::Method<DecalSystemUI>(name, fn);
 }
 
 }  // namespace orv

@@ -32,6 +32,7 @@ class Button;
 class ColorPicker;
 class DecalTouch;
 class DecalsController;
+class InputField;
 class RectTransform;
 class ScrollRect;
 class Text;
@@ -60,6 +61,11 @@ class DecalSystemUI : public Component {
   Ref<Button> undoButton, redoButton;
   Ref<ColorPicker> colorPicker;
   Ref<Toggle> flipHToggle;
+  // The numeric panel for exact placement, shown with the edit panel:
+  // position x and y (texture units), width, height, rotation (degrees).
+  Ref<GameObject> numericUI;
+  Ref<InputField> numX, numY, numW, numH, numR;
+  Ref<Toggle> snapToggle;
   Vector2 layerButtonSize{280, 64};
   Vector2 thumbnailSize{104, 104};
 
@@ -91,6 +97,12 @@ class DecalSystemUI : public Component {
   void Redo();
   void Duplicate();
   void MirrorCopy();
+  void SetPositionX(float v);
+  void SetPositionY(float v);
+  void SetWidth(float v);
+  void SetHeight(float v);
+  void SetRotation(float v);
+  void OnSnapClicked(bool on);
 
   // From the controller's loading.
   void OnControllerLoadedLayer(DecalLayer* layer, int texIndex);
@@ -132,6 +144,9 @@ class DecalSystemUI : public Component {
   void Remember();
   void Restore(const Snapshot& s);
   void RefreshHistoryButtons();
+  void RefreshNumbers();
+  // Applies an exact value typed in the numeric panel to the current layer.
+  void Place(void (*apply)(DecalLayer&, float), float v);
   DecalsController* Controller() const;
 
   void OnConfigurationLoaded();

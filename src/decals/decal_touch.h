@@ -9,6 +9,7 @@
 
 #include "platform/core/callback_list.h"
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 
 namespace orv {
@@ -33,12 +34,22 @@ class DecalTouch : public Component {
   float Sensitivity = 1;
   // Q / E turn the decal at this rate.
   float keyTwistDegreesPerSecond = 90;
+  // Soft snapping: within `snapDistance` of the area's centre lines the decal
+  // sits on them, within `snapDegrees` of 0, 15, 45, 75 or 90 (and the same
+  // past each quarter turn) it takes that angle; moving on frees it again.
+  bool snapping = true;
+  float snapDistance = 0.012f, snapDegrees = 4;
+  // The centre lines of the area being edited, in the layer frame (x, y).
+  Vector2 snapCentre{0.5f, -0.5f};
 
   void LeftView();
   void TopView();
   void RightView();
   void SetScaleX(bool onlyX) { isOnlyX = onlyX; }
   void SetScaleY(bool onlyY) { isOnlyY = onlyY; }
+  void SetSnapping(bool on) { snapping = on; }
+  // The angle snapping gives `degrees` (0..360), or `degrees` itself.
+  float SnapAngle(float degrees) const;
 
   // One frame of manipulation from the given measures (Update feeds it the
   // fingers' measures; tests call it directly).
@@ -53,6 +64,11 @@ class DecalTouch : public Component {
  private:
   Ref<Camera> camera_;
   bool changed_ = false;  // the gesture under way has changed the decal
+  // What the fingers asked for, before snapping, since the gesture began.
+  Ref<GameObject> tracked_;
+  bool resync_ = true;
+  Vector2 rawPosition_;
+  float rawRotation_ = 0;
 };
 
 }  // namespace orv

@@ -142,6 +142,9 @@ void DecalsController::TouchLayer(const std::shared_ptr<DecalLayer>& layer) {
   if (!decalTouch) return;
   decalTouch->decal = layer->obj1_Diffuse;
   decalTouch->canGetInput = true;
+  if (const UVArea* a = layer->area)
+    decalTouch->snapCentre = {a->rect.x + a->rect.width * 0.5f,
+                              -(a->rect.y + a->rect.height * 0.5f)};
 }
 
 void DecalsController::StopFingerInput() {

@@ -9,6 +9,7 @@
 #include "decals/decal_system_ui.h"
 #include "game/decals/decals_fixture.h"
 #include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 
@@ -211,6 +212,37 @@ TEST_F(DecalEditorTest, CopiesAreNewDecalsAndMirrorOntoTheOtherSide) {
   ASSERT_TRUE(text);
   EXPECT_NEAR(text->GetRotation(), 210, 1e-3f);
   EXPECT_FALSE(text->flippedH);
+}
+
+TEST_F(DecalEditorTest, TheNumericPanelPlacesExactlyAndEachEntryCanBeUndone) {
+  AddPaid();
+  ui->OnLayerButtonClicked(0);
+  Frames(1);
+  EXPECT_TRUE(ui->numericUI->activeSelf());
+  EXPECT_EQ(ui->numX->text(), "0.850");
+  struct Case {
+    InputField* field;
+    const char* typed;
+    float want;
+    float (*read)(const DecalLayer&);
+  } cases[] = {
+      {ui->numX.get(), "0,8", 0.8f, [](const DecalLayer& l) { return l.GetPosition().x; }},
+      {ui->numY.get(), "-0.25", -0.25f, [](const DecalLayer& l) { return l.GetPosition().y; }},
+      {ui->numW.get(), "0.3", 0.3f, [](const DecalLayer& l) { return l.GetWidth(); }},
+      {ui->numH.get(), "9", 2.0f, [](const DecalLayer& l) { return l.GetHeight(); }},  // at most 2
+      {ui->numR.get(), "-90", 270.0f, [](const DecalLayer& l) { return l.GetRotation(); }},
+      {ui->numR.get(), "abc", 270.0f, [](const DecalLayer& l) { return l.GetRotation(); }}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.typed);
+    k.field->Focus();
+    k.field->SetText(k.typed);
+    k.field->EndEdit();
+    EXPECT_NEAR(k.read(*c->currentLayer), k.want, 1e-3f);
+  }
+  ui->OnEditOk();
+  ui->Undo();  // the last number typed
+  EXPECT_NEAR(c->Records()[2].at(0).rotation, 0, 1e-3f);
+  EXPECT_NEAR(c->Records()[2].at(0).height, 2.0f, 1e-4f);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ TEST_F(DecalTouchTest, PinchingStaysWithinItsLimitsAndItsAxisLocks) {
 }
 
 TEST_F(DecalTouchTest, OneFingerDragsByTexturePixelsTurnedToTheView) {
+  touch->snapping = false;
   const float px = 1.0f / static_cast<float>(kRes);
   struct Case {
     void (DecalTouch::*view)();
@@ -84,6 +85,7 @@ TEST_F(DecalTouchTest, TwoFingersTwistAndPinchButDoNotDrag) {
 }
 
 TEST_F(DecalTouchTest, ARealFingerDragsTheDecalWhereNoControlIs) {
+  touch->snapping = false;
   touch->TopView();
   Vector3 before = layer->GetPosition();
   Input::PointerDown(3, {900, 300});
@@ -95,6 +97,29 @@ TEST_F(DecalTouchTest, ARealFingerDragsTheDecalWhereNoControlIs) {
   Input::PointerUp(3);
   Frames(1);
   EXPECT_NEAR(layer->GetPosition().x - before.x, 32.0f / kRes, 1e-5f);
+}
+
+TEST_F(DecalTouchTest, SnappingHoldsNearCentreLinesAndAnglesAndLetsGoFurtherOn) {
+  touch->TopView();
+  // The left side (the first area): centre lines at x 0.15 and y -0.5; one
+  // texture pixel is 1/256.
+  layer->SetPosition({0.10f, -0.40f, 1});
+  layer->SetRotation(0);
+  touch->Apply(0, 0, 0, 1, 0);   // a new gesture starts from here
+  touch->Apply(12, 0, 0, 1, 1);  // to x 0.147: held on 0.15
+  EXPECT_FLOAT_EQ(layer->GetPosition().x, 0.15f);
+  touch->Apply(6, 0, 0, 1, 1);  // raw 0.170: free again
+  EXPECT_NEAR(layer->GetPosition().x, 0.10f + 18.0f / kRes, 1e-5f);
+  struct Case {
+    float twist, want;
+  } turns[] = {{13, 15}, {7, 20}, {24, 44 + 1}, {31, 75}, {13, 88 + 2}};
+  for (const Case& k : turns) {
+    touch->Apply(0, 0, k.twist, 1, 2);
+    EXPECT_NEAR(layer->GetRotation(), k.want, 1e-3f) << k.twist;
+  }
+  touch->snapping = false;
+  touch->Apply(0, 0, -1, 1, 2);
+  EXPECT_NEAR(layer->GetRotation(), 87, 1e-3f) << "raw turn without snapping";
 }
 
 }  // namespace
