@@ -102,8 +102,9 @@ float ShineStep(float gloss) { return gloss < 0.3f ? 0.1f : gloss < 0.65f ? 0.45
 
 void MapKit::Piece(const std::shared_ptr<Mesh>& mesh, Color color, Vector3 at, Vector3 scale,
                    Quaternion rotation, float gloss) {
-  LevelMeshes::Part(ChunkAt(at), "Piece", Coloured(mesh, color),
-                    LevelMeshes::Paint({1, 1, 1, 1}, ShineStep(gloss)), at, scale, rotation);
+  last_ =
+      LevelMeshes::Part(ChunkAt(at), "Piece", Coloured(mesh, color),
+                        LevelMeshes::Paint({1, 1, 1, 1}, ShineStep(gloss)), at, scale, rotation);
 }
 
 void MapKit::Box(Vector3 center, Vector3 size, Color color, float yaw, float gloss) {
@@ -131,7 +132,27 @@ void MapKit::Dashes(Vector2 from, Vector2 to, float width, float dash, float gap
 
 void MapKit::Slab(Vector2 center, Vector2 size, float top, float thickness, Color color,
                   float yaw) {
-  Box({center.x, top - thickness * 0.5f, center.y}, {size.x, thickness, size.y}, color, yaw, 0.05f);
+  // Wide level surfaces are cut along the chunk grid, so each chunk culls its
+  // own piece of ground; they are drawn after what stands on them.
+  const float x0 = center.x - size.x * 0.5f, x1 = center.x + size.x * 0.5f;
+  const float z0 = center.y - size.y * 0.5f, z1 = center.y + size.y * 0.5f;
+  if (yaw != 0 || (size.x <= chunk_ && size.y <= chunk_)) {
+    Box({center.x, top - thickness * 0.5f, center.y}, {size.x, thickness, size.y}, color, yaw,
+        0.05f);
+    slabs_.push_back(LastPiece());
+    return;
+  }
+  for (float x = x0; x < x1 - 1e-3f;) {
+    const float xe = std::min(x1, (std::floor(x / chunk_ + 1e-4f) + 1) * chunk_);
+    for (float z = z0; z < z1 - 1e-3f;) {
+      const float ze = std::min(z1, (std::floor(z / chunk_ + 1e-4f) + 1) * chunk_);
+      Box({(x + xe) * 0.5f, top - thickness * 0.5f, (z + ze) * 0.5f}, {xe - x, thickness, ze - z},
+          color, 0, 0.05f);
+      slabs_.push_back(LastPiece());
+      z = ze;
+    }
+    x = xe;
+  }
 }
 
 GameObject* MapKit::Solid(Vector3 center, Vector3 size, float yaw, const char* tag) {
@@ -176,6 +197,8 @@ GameObject* MapKit::MoneySpots(const std::vector<Vector2>& spots, float y) {
 }
 
 void MapKit::Finish() {
+  // Ground last: what stands on it hides most of it before it is shaded.
+  for (GameObject* s : slabs_) s->SetAsLastSibling();
   for (auto& [key, chunk] : chunks_) chunk->AddComponent<MeshCombiner>();
 }
 

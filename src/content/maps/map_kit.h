@@ -67,12 +67,15 @@ class MapKit {
 
  private:
   GameObject* ChunkAt(Vector3 p);
+  GameObject* LastPiece() const { return last_; }
 
   GameObject* root_;
   GameObject* scenery_;
   GameObject* colliders_;
   float chunk_;
   std::map<std::pair<int, int>, GameObject*> chunks_;
+  std::vector<GameObject*> slabs_;
+  GameObject* last_ = nullptr;
 };
 
 }  // namespace orv
