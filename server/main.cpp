@@ -1,6 +1,6 @@
 // orvane-server: the room server as a program of its own.
 //   orvane-server [--port N] [--region CODE] [--app-id ID] [--bind ADDRESS]
-//                 [--max-per-address N] [--reserve N]
+//                 [--max-per-address N] [--reserve N] [--send-interval MS]
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +21,8 @@ extern "C" void OnSignal(int) {
 int Usage(const char* why) {
   std::cerr << "orvane-server: " << why << "\n"
             << "usage: orvane-server [--port N] [--region CODE] [--app-id ID] [--bind ADDRESS]\n"
-               "                     [--max-per-address N] [--reserve N]\n";
+               "                     [--max-per-address N] [--reserve N] [--send-interval MS]\n"
+               "  --send-interval MS  gather each player's messages this long (0..100, default 20)\n";
   return 2;
 }
 
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
         return Usage((arg + " takes 0..4095").c_str());
       (arg == "--reserve" ? config.reservedConnections : config.maxConnectionsPerAddress) =
           static_cast<size_t>(n);
+    } else if (arg == "--send-interval") {
+      char* end = nullptr;
+      long ms = std::strtol(value.c_str(), &end, 10);
+      if (*end != '\0' || value.empty() || ms < 0 || ms > 100)
+        return Usage("--send-interval takes 0..100 milliseconds");
+      config.sendIntervalMs = static_cast<uint32_t>(ms);
     } else {
       return Usage(("unknown option " + arg).c_str());
     }

@@ -165,6 +165,8 @@ struct RoomServer::Impl : RoomOutbox {
     std::deque<Waiting> waiting;
     size_t waitingBytes = 0;
     bool syncing = false;  // pulling a room snapshot
+    // Made and counted in the ledger, handed to ENet at the next send tick.
+    std::vector<std::pair<ENetPacket*, uint8_t>> pending;
 
     size_t queued() const { return ledger->bytes + waitingBytes; }
   };
@@ -189,6 +191,8 @@ struct RoomServer::Impl : RoomOutbox {
   std::unordered_map<uint32_t, size_t> perAddress;
   std::deque<std::pair<Clock::time_point, uint32_t>> helloDeadlines;  // in connecting order
   std::set<uint32_t> catchingUp;  // connections with a snapshot or a queue of their own
+  std::vector<uint32_t> withPending;  // connections with packets for the next send tick
+  Clock::time_point nextSend;
   std::vector<uint32_t> doomed;
   std::map<std::string, std::unique_ptr<Room>> rooms;  // by realm + name
   std::map<std::string, Lobby> lobbies;                // by realm + name + type
@@ -201,10 +205,15 @@ struct RoomServer::Impl : RoomOutbox {
   std::atomic<uint64_t> refused{0}, helloTimeouts{0}, droppedSlow{0};
   std::atomic<uint64_t> connCount{0}, roomCount{0};
   std::atomic<uint64_t> queuedNow{0}, queuedPeak{0}, peerQueuedPeak{0}, heldNow{0}, heldPeak{0};
+  std::atomic<uint64_t> datagramsOut{0}, datagramsIn{0};
+  uint32_t lastSentPackets = 0, lastReceivedPackets = 0;
 
   ~Impl() override {
     if (host) {
-      for (auto& [id, c] : conns) enet_peer_disconnect_now(c.peer, kDisconnectShutdown);
+      for (auto& [id, c] : conns) {
+        DropPending(c);
+        enet_peer_disconnect_now(c.peer, kDisconnectShutdown);
+      }
       enet_host_flush(host);
       enet_host_destroy(host);
     }
@@ -221,10 +230,36 @@ struct RoomServer::Impl : RoomOutbox {
     size_t cost = size + kPacketOverhead;
     c.ledger->bytes += cost;
     queuedBytes += cost;
-    if (enet_peer_send(c.peer, channel, p) == 0)
-      ++relayed;
-    else
-      enet_packet_destroy(p);
+    if (c.pending.empty()) withPending.push_back(c.id);
+    c.pending.emplace_back(p, channel);
+  }
+
+  // Hands c's gathered packets to ENet, in order; the next flush sends them
+  // in as few datagrams as fit.
+  void HandOver(Connection& c) {
+    for (auto& [p, channel] : c.pending) {
+      if (enet_peer_send(c.peer, channel, p) == 0)
+        ++relayed;
+      else
+        enet_packet_destroy(p);
+    }
+    c.pending.clear();
+  }
+
+  // Releases gathered packets that will never be sent (into the ledger).
+  void DropPending(Connection& c) {
+    for (auto& [p, channel] : c.pending) enet_packet_destroy(p);
+    c.pending.clear();
+  }
+
+  // The send tick: every peer's gathered messages go out together.
+  void SendGathered() {
+    for (uint32_t id : withPending) {
+      auto it = conns.find(id);
+      if (it != conns.end()) HandOver(it->second);
+    }
+    withPending.clear();
+    enet_host_flush(host);
   }
 
   // Queues a message for c in order; drops c as too slow past a budget.
@@ -332,6 +367,7 @@ struct RoomServer::Impl : RoomOutbox {
       if (it == conns.end()) continue;
       uint32_t code = it->second.welcomed ? kDisconnectTooSlow : kDisconnectNoHello;
       // Resetting the peer releases its packets into the ledger, so first.
+      DropPending(it->second);
       enet_peer_disconnect_now(it->second.peer, code);
       Forget(it);
     }
@@ -427,6 +463,7 @@ struct RoomServer::Impl : RoomOutbox {
   void Forget(std::map<uint32_t, Connection>::iterator it) {
     Connection& c = it->second;
     // Its packets go back into the ledger before the ledger goes.
+    DropPending(c);
     if (c.peer->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_reset(c.peer);
     c.peer->data = nullptr;
     LeaveLobby(c);
@@ -508,6 +545,11 @@ struct RoomServer::Impl : RoomOutbox {
     peerQueuedPeak = peakPeerQueued;
     heldNow = held.held;
     heldPeak = held.peak;
+    // ENet's counters are 32 bits; ours keep adding up past their wrap.
+    datagramsOut += static_cast<uint32_t>(host->totalSentPackets - lastSentPackets);
+    datagramsIn += static_cast<uint32_t>(host->totalReceivedPackets - lastReceivedPackets);
+    lastSentPackets = host->totalSentPackets;
+    lastReceivedPackets = host->totalReceivedPackets;
   }
 
   void HandlePacket(Connection& c, const uint8_t* data, size_t size);
@@ -522,6 +564,8 @@ void RoomServer::Impl::HandleHello(Connection& c, const HelloMsg& m) {
   auto refuse = [&](RefuseCause cause, const std::string& text) {
     Warn(c, "refused: " + text);
     SendTo(c, HelloRefusedMsg{static_cast<uint8_t>(cause), text});
+    // A later disconnect waits only for what ENet holds, so the refusal goes in now.
+    HandOver(c);
     enet_peer_disconnect_later(c.peer, kDisconnectRefused);
   };
   if (m.protocolVersion != kProtocolVersion)
@@ -826,38 +870,64 @@ uint16_t RoomServer::port() const { return impl_->boundPort; }
 void RoomServer::RunOnce(uint32_t timeoutMs) {
   Impl& d = *impl_;
   if (!d.host) return;
-  // Rounds are spaced so the per-peer send sweep of a full host stays cheap.
+  // Rounds are spaced so the per-peer sweep ENet makes in every service call
+  // stays cheap on a full host.
   auto minGap = std::chrono::microseconds(d.config.tickUs);
   auto since = Clock::now() - d.lastRound;
   if (since < minGap) std::this_thread::sleep_for(minGap - since);
   d.lastRound = Clock::now();
+  const auto interval = std::chrono::milliseconds(d.config.sendIntervalMs);
+  auto sendIfDue = [&] {
+    Clock::time_point now = Clock::now();
+    if (now < d.nextSend) return;
+    d.SendGathered();
+    // Ticks keep their phase; after a stall the next one is a full interval on.
+    d.nextSend += interval;
+    if (d.nextSend <= now) d.nextSend = now + interval;
+  };
+  // Wait no longer than the next send tick.
+  auto untilSend = std::chrono::duration_cast<std::chrono::milliseconds>(d.nextSend - Clock::now());
+  uint32_t wait = untilSend.count() <= 0 ? 0
+                  : std::min<uint32_t>(timeoutMs, static_cast<uint32_t>(untilSend.count()));
   ENetEvent ev;
-  int r = enet_host_service(d.host, &ev, timeoutMs);
-  while (r > 0) {
-    switch (ev.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        d.OnConnect(ev.peer);
-        break;
-      case ENET_EVENT_TYPE_DISCONNECT:
-        d.OnDisconnect(ev.peer);
-        break;
-      case ENET_EVENT_TYPE_RECEIVE: {
-        auto it = d.conns.find(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ev.peer->data)));
-        if (it != d.conns.end() && !it->second.doomed) {
-          // Out of memory costs the peer whose message it was, never the process.
-          try {
-            d.HandlePacket(it->second, ev.packet->data, ev.packet->dataLength);
-          } catch (const std::bad_alloc&) {
-            d.Doom(it->second, "out of memory while handling its message");
+  int r = enet_host_service(d.host, &ev, wait);
+  // The socket is read until it is empty: one service call reads a batch of
+  // datagrams at most, and what is left would wait a round, or be lost to a
+  // full socket buffer while rounds grow. The send tick is checked between
+  // batches, so a long read never holds the sends back.
+  for (;;) {
+    while (r > 0) {
+      switch (ev.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+          d.OnConnect(ev.peer);
+          break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+          d.OnDisconnect(ev.peer);
+          break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+          auto it =
+              d.conns.find(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ev.peer->data)));
+          if (it != d.conns.end() && !it->second.doomed) {
+            // Out of memory costs the peer whose message it was, never the process.
+            try {
+              d.HandlePacket(it->second, ev.packet->data, ev.packet->dataLength);
+            } catch (const std::bad_alloc&) {
+              d.Doom(it->second, "out of memory while handling its message");
+            }
           }
+          enet_packet_destroy(ev.packet);
+          break;
         }
-        enet_packet_destroy(ev.packet);
-        break;
+        case ENET_EVENT_TYPE_NONE:
+          break;
       }
-      case ENET_EVENT_TYPE_NONE:
-        break;
+      r = enet_host_check_events(d.host, &ev);
     }
-    r = enet_host_check_events(d.host, &ev);
+    if (r < 0) break;
+    sendIfDue();
+    uint32_t before = d.host->totalReceivedPackets;
+    r = enet_host_service(d.host, &ev, 0);
+    if (r == 0 && d.host->totalReceivedPackets == before) break;  // nothing more came in
   }
   try {
     d.DropSilent();
@@ -868,7 +938,7 @@ void RoomServer::RunOnce(uint32_t timeoutMs) {
   }
   d.DropDoomed();
   d.PublishStats();
-  enet_host_flush(d.host);
+  sendIfDue();
 }
 
 void RoomServer::Run() {
@@ -911,6 +981,8 @@ ServerStats RoomServer::stats() const {
   s.peakPeerQueuedBytes = d.peerQueuedPeak;
   s.heldBytes = d.heldNow;
   s.peakHeldBytes = d.heldPeak;
+  s.datagramsSent = d.datagramsOut;
+  s.datagramsReceived = d.datagramsIn;
   return s;
 }
 

@@ -26,6 +26,14 @@ struct ServerConfig {
   double byteBurst = 512 * 1024;
   uint32_t lobbyUpdateMs = 100;  // room-list deltas are batched this long
   uint32_t tickUs = 1000;        // shortest time between transport rounds
+  // Each peer's outgoing messages are gathered this long and leave together,
+  // so ENet packs them into as few datagrams as it can. Datagrams, not
+  // messages, are what a busy server pays for. 20 ms adds at most one
+  // physics step and a bit to a relay (a tenth of the 100 ms between two of
+  // a car's motion updates, well inside what the receiver interpolates over),
+  // while a peer in a full room at 10 Hz gets a message about every 20 ms.
+  // 0 sends at the end of every round, as soon as it can.
+  uint32_t sendIntervalMs = 20;
 
   // Connection slots.
   uint32_t helloTimeoutMs = 5000;     // a connection that does not say hello is dropped
@@ -55,6 +63,7 @@ struct ServerStats {
   uint64_t queuedBytes = 0, peakQueuedBytes = 0;  // waiting to go out, all peers
   uint64_t peakPeerQueuedBytes = 0;               // the most one peer ever had waiting
   uint64_t heldBytes = 0, peakHeldBytes = 0;      // kept for players and rooms
+  uint64_t datagramsSent = 0, datagramsReceived = 0;  // on the socket, ENet's own included
 };
 
 class RoomServer {

@@ -2,12 +2,13 @@
 // loopback and reports relay latency, loss, bandwidth and server CPU.
 //
 //   orvane-loadtest [--server HOST:PORT] [--server-pid PID] --rooms R --players P
-//                   --seconds S [--threads T]
+//                   --seconds S [--threads T] [--send-interval MS] [--server-core C]
 //
 // Each player streams the car's nine motion values at 10 Hz and raises one
 // reliable event a second. Without --server a room server is started in this
 // process. The last line printed is one JSON object.
 #include <enet/enet.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -53,6 +54,8 @@ struct Options {
   long serverPid = 0;
   int rooms = 10, players = 6, threads = 8;
   double seconds = 10;
+  int sendIntervalMs = -1;  // -1: the server's default
+  int serverCore = -1;      // pins the server started here to one core, beside a pinned reference
 };
 
 // Shared between workers: who is who, and when each message was sent.
@@ -275,7 +278,7 @@ float Percentile(std::vector<float>& v, double q) {
 int Usage(const std::string& why) {
   std::cerr << "orvane-loadtest: " << why << "\n"
             << "usage: orvane-loadtest [--server HOST:PORT] [--server-pid PID] --rooms R "
-               "--players P --seconds S [--threads T]\n";
+               "--players P --seconds S [--threads T] [--send-interval MS] [--server-core C]\n";
   return 2;
 }
 
@@ -303,6 +306,11 @@ int main(int argc, char** argv) {
         opt.seconds = std::stod(v);
       } else if (arg == "--threads") {
         opt.threads = std::stoi(v);
+      } else if (arg == "--server-core") {
+        opt.serverCore = std::stoi(v);
+      } else if (arg == "--send-interval") {
+        opt.sendIntervalMs = std::stoi(v);
+        if (opt.sendIntervalMs < 0 || opt.sendIntervalMs > 100) return Usage("--send-interval 0..100");
       } else {
         return Usage("unknown option " + arg);
       }
@@ -334,10 +342,18 @@ int main(int argc, char** argv) {
     // Every simulated player comes from 127.0.0.1.
     config.maxConnectionsPerAddress = config.maxConnections;
     config.reservedConnections = 0;
+    if (opt.sendIntervalMs >= 0) config.sendIntervalMs = static_cast<uint32_t>(opt.sendIntervalMs);
     if (!server->Start(config)) return 1;
     opt.port = server->port();
     serverThread = std::thread([&] {
       serverTid = static_cast<long>(syscall(SYS_gettid));
+      if (opt.serverCore >= 0) {
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        CPU_SET(opt.serverCore, &cores);
+        if (sched_setaffinity(0, sizeof cores, &cores) != 0)
+          std::cerr << "loadtest: cannot pin the server to core " << opt.serverCore << "\n";
+      }
       server->Run();
     });
   }
@@ -367,12 +383,14 @@ int main(int argc, char** argv) {
   shared.sending = true;
   std::this_thread::sleep_for(std::chrono::seconds(1));
   double cpu0 = statPath.empty() ? -1 : CpuSeconds(statPath);
+  orv::server::ServerStats stats0 = server ? server->stats() : orv::server::ServerStats{};
   auto t0 = Clock::now();
   shared.measuring = true;
   std::this_thread::sleep_for(std::chrono::duration<double>(opt.seconds));
   shared.measuring = false;
   double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   double cpu1 = statPath.empty() ? -1 : CpuSeconds(statPath);
+  orv::server::ServerStats stats1 = server ? server->stats() : orv::server::ServerStats{};
   shared.sending = false;
   std::this_thread::sleep_for(std::chrono::seconds(2));  // let reliable traffic drain
   shared.stop = true;
@@ -395,17 +413,31 @@ int main(int argc, char** argv) {
   int64_t expected = static_cast<int64_t>(sent) * (opt.players - 1);
   int64_t lost = std::max<int64_t>(0, expected - static_cast<int64_t>(got));
   double cpuPct = cpu0 >= 0 && cpu1 >= 0 ? 100.0 * (cpu1 - cpu0) / wall : -1;
-  char json[512];
+  // Messages per datagram the server sent while measuring (its acknowledgements
+  // and pings count as datagrams too); only known for a server in this process.
+  std::string perDatagram = "null", datagramsPerS = "null";
+  if (server && stats1.datagramsSent > stats0.datagramsSent) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f",
+                  double(stats1.relayed - stats0.relayed) /
+                      double(stats1.datagramsSent - stats0.datagramsSent));
+    perDatagram = buf;
+    std::snprintf(buf, sizeof buf, "%.0f",
+                  double(stats1.datagramsSent - stats0.datagramsSent) / wall);
+    datagramsPerS = buf;
+  }
+  char json[768];
   std::snprintf(json, sizeof json,
                 "{\"players\": %d, \"rooms\": %d, \"joined\": %d, \"seconds\": %.1f, "
                 "\"relayed_per_s\": %.0f, \"p50_ms\": %.3f, \"p99_ms\": %.3f, "
                 "\"reliable_deliveries\": %llu, \"reliable_lost\": %lld, \"server_cpu_pct\": %s, "
-                "\"bytes_per_player_s\": %.0f}",
+                "\"bytes_per_player_s\": %.0f, \"messages_per_datagram\": %s, "
+                "\"datagrams_out_per_s\": %s}",
                 total, opt.rooms, shared.joined.load(), wall, double(received) / wall,
                 Percentile(lat, 0.50), Percentile(lat, 0.99),
                 static_cast<unsigned long long>(expected), static_cast<long long>(lost),
                 cpuPct >= 0 ? std::to_string(cpuPct).c_str() : "null",
-                double(bytes) / total / wall);
+                double(bytes) / total / wall, perDatagram.c_str(), datagramsPerS.c_str());
   std::cout << json << std::endl;
   return lost == 0 && shared.joined == total ? 0 : 1;
 }

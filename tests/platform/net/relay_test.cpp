@@ -71,6 +71,35 @@ TEST_F(Relay, RemoteCallsRunInTheOrderSentToTheirTargets) {
   EXPECT_EQ(c.rpcs.size(), 2u);
 }
 
+TEST_F(Relay, MessagesGatheredWithinOneSendIntervalLeaveTogetherInOrder) {
+  // Ten events reach the server a few milliseconds apart, each in its own
+  // datagram; returns the datagrams the server sent meanwhile.
+  auto datagramsFor = [&](uint32_t intervalMs) -> uint64_t {
+    TearDown();
+    server::ServerConfig config;
+    config.maxConnectionsPerAddress = 64;
+    config.sendIntervalMs = intervalMs;
+    StartServer(config);
+    TestClient& a = InRoom("a", "r");
+    TestClient& b = InRoom("b", "r");
+    PumpFor(0.3);
+    uint64_t before = server_->stats().datagramsSent;
+    for (int32_t i = 0; i < 10; ++i) {
+      a.net.RaiseEvent(4, {NetValue(i)}, false);
+      PumpFor(0.005);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return b.events.size() == 10; }));
+    for (size_t i = 0; i < b.events.size(); ++i)
+      EXPECT_EQ(IntAt(b.events[i].payload, 0), static_cast<int32_t>(i));
+    return server_->stats().datagramsSent - before;
+  };
+  // A long interval: one acknowledgement to a per datagram it sent, and the
+  // ten events to b in one or two datagrams (three with a ping).
+  EXPECT_LE(datagramsFor(200), 13u);
+  // Without gathering, every event leaves at the end of its own round.
+  EXPECT_GE(datagramsFor(0), 18u);
+}
+
 TEST_F(Relay, ObjectsReachLateJoinersAndLeaveWithTheirOwner) {
   TestClient& a = InRoom("a", "r");
   TestClient& b = InRoom("b", "r");
