@@ -37,6 +37,8 @@ constexpr size_t kPacketOverhead = 128;
 // A peer catching up (a joiner's snapshot, a long room list) is fed this
 // much at a time; the rest waits until ENet has sent and seen acknowledged.
 constexpr size_t kSendWindowBytes = 64 * 1024;
+// The most datagrams one ENet service call reads from the socket.
+constexpr uint32_t kReadBatch = 256;
 // Over the server's queue budget, peers holding more than this are dropped.
 constexpr size_t kFairQueueBytes = 64 * 1024;
 // What ENet may hold of one peer's incoming, not yet handled data: above
@@ -879,29 +881,38 @@ void RoomServer::RunOnce(uint32_t timeoutMs) {
   const auto interval = std::chrono::milliseconds(d.config.sendIntervalMs);
   auto sendIfDue = [&] {
     Clock::time_point now = Clock::now();
-    if (now < d.nextSend) return;
+    if (now < d.nextSend) return false;
     d.SendGathered();
     // Ticks keep their phase; after a stall the next one is a full interval on.
     d.nextSend += interval;
     if (d.nextSend <= now) d.nextSend = now + interval;
+    return true;
   };
   // Wait no longer than the next send tick.
   auto untilSend = std::chrono::duration_cast<std::chrono::milliseconds>(d.nextSend - Clock::now());
   uint32_t wait = untilSend.count() <= 0 ? 0
                   : std::min<uint32_t>(timeoutMs, static_cast<uint32_t>(untilSend.count()));
   ENetEvent ev;
+  uint32_t before = d.host->totalReceivedPackets;
   int r = enet_host_service(d.host, &ev, wait);
   // The socket is read until it is empty: one service call reads a batch of
   // datagrams at most, and what is left would wait a round, or be lost to a
   // full socket buffer while rounds grow. The send tick is checked between
-  // batches, so a long read never holds the sends back.
+  // batches, so a long read never holds the sends back; a tick also ends the
+  // round, so a socket that never runs dry cannot starve the round's other work.
   for (;;) {
+    // A batch shorter than ENet's limit ended at an empty socket, unless a
+    // connection event or events left from before cut it short.
+    uint32_t read = d.host->totalReceivedPackets - before;
+    bool more = read >= kReadBatch || (r > 0 && read == 0);
     while (r > 0) {
       switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
+          more = true;
           d.OnConnect(ev.peer);
           break;
         case ENET_EVENT_TYPE_DISCONNECT:
+          more = true;
           d.OnDisconnect(ev.peer);
           break;
         case ENET_EVENT_TYPE_RECEIVE: {
@@ -923,11 +934,9 @@ void RoomServer::RunOnce(uint32_t timeoutMs) {
       }
       r = enet_host_check_events(d.host, &ev);
     }
-    if (r < 0) break;
-    sendIfDue();
-    uint32_t before = d.host->totalReceivedPackets;
+    if (r < 0 || sendIfDue() || !more) break;
+    before = d.host->totalReceivedPackets;
     r = enet_host_service(d.host, &ev, 0);
-    if (r == 0 && d.host->totalReceivedPackets == before) break;  // nothing more came in
   }
   try {
     d.DropSilent();
