@@ -6,6 +6,7 @@
 #include "ads/ads_manager.h"
 #include "content/catalogue_templates.h"
 #include "content/decal_content.h"
+#include "content/engine_sound_screen.h"
 #include "content/garage_scene.h"
 #include "content/gift_panel.h"
 #include "content/level_list_panel.h"
@@ -226,6 +227,7 @@ void BuildMenu(SceneBuild& build) {
     menu->buyFirstCar = Template::Find("BuyFirstCar");
     menu->moreGames = kMoreGamesUrl;
     menu->engineSoundController = esc;
+    menu_layout::BuildEngineSoundScreen(esc, *state->first);
     go->AddComponent<LowMemoryTrigger>();
     GameObject::Create("Customize")->AddComponent<Customize>();
     auto* levels = GameObject::Create("LevelSelect")->AddComponent<LevelSelect>();
@@ -249,6 +251,7 @@ void RegisterMenuScene() {
   online_canvas::Register();
   PopUpNotEnough::RegisterOps();
   menu_layout::RegisterGiftOps();
+  menu_layout::RegisterEngineSoundOps();
   menu_layout::RegisterMapLockOps();
   SkillPop::RegisterOps();
   RegisterFirstCarScreen();

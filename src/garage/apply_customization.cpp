@@ -6,6 +6,7 @@
 #include "garage/car_materials.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
+#include "vehicle/car_audio.h"
 #include "vehicle/car_controller.h"
 
 namespace orv {
@@ -39,6 +40,12 @@ void ApplyCustomization::Start() {
   AppearanceSteps::Exhaust(exhaustTransform, exhaustIndex, exhaustData);
   if (windowMaterial) AppearanceSteps::WindowTint(*windowMaterial, windowIndex, windowColorData);
   AppearanceSteps::Grill(gameObject(), grillIndex, grillData, true);
+  // The fitted engine sound is the one heard on the road.
+  if (auto* audio = GetComponent<CarAudio>()) {
+    SaveManager* save = SaveManager::instance.get();
+    if (save && save->carData && !save->carData->carDatas.empty())
+      audio->SetEnginePack(save->carData->carDatas[0].es);
+  }
 }
 
 }  // namespace orv
