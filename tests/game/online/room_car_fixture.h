@@ -29,7 +29,8 @@ struct RemotePlayer {
   std::function<void(int32_t, net::NetStream&)> write;  // the stream of its own views
   std::function<void(int32_t, net::NetStream&)> read;   // streams of others' views
   std::vector<net::NetViewSpawn> spawned;
-  std::vector<std::pair<std::string, int32_t>> rpcs;  // method, sender
+  std::vector<std::pair<std::string, int32_t>> rpcs;             // method, sender
+  std::vector<std::pair<uint8_t, net::NetValue::Array>> events;  // code, payload
   RemotePlayer() {
     auto& cb = net.callbacks();
     cb.onConnectedToMaster = [this] { connected = true; };
@@ -43,6 +44,9 @@ struct RemotePlayer {
     cb.onInstantiate = [this](const net::NetViewSpawn& s) { spawned.push_back(s); };
     cb.onRpc = [this](int32_t, const std::string& m, int32_t sender, const net::NetValue::Array&) {
       rpcs.emplace_back(m, sender);
+    };
+    cb.onEvent = [this](uint8_t code, const net::NetValue::Array& payload, int32_t) {
+      events.emplace_back(code, payload);
     };
   }
 };
