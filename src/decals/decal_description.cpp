@@ -138,12 +138,14 @@ bool DecalDescription::ReadLocal(std::string_view text, int maxAreas, const Read
   return true;
 }
 
-std::vector<RemoteDecal> DecalDescription::ReadRemote(std::string_view text) {
+std::vector<RemoteDecal> DecalDescription::ReadRemote(std::string_view text, bool* whole) {
   std::vector<RemoteDecal> out;
+  if (whole) *whole = false;
   if (text.size() > kMaxTextLength) {
     Debug::LogWarning("decal description: " + std::to_string(text.size()) +
                       " bytes is more than a description can hold; the rest is ignored");
     text = text.substr(0, kMaxTextLength);
+    whole = nullptr;  // cut short: never whole
   }
   Lines lines(text, kMaxLineLength);
   Flavour f{true};
@@ -183,6 +185,7 @@ std::vector<RemoteDecal> DecalDescription::ReadRemote(std::string_view text) {
       return out;
     }
   }
+  if (whole) *whole = true;
   return out;
 }
 

@@ -58,8 +58,9 @@ class DecalDescription {
   // Reads a description another player sent: the first line skipped, three
   // areas, at most kMaxLayersPerArea layers each, text and lines bounded and
   // every number finite. A malformed text gives a log line and the decals
-  // read before the fault.
-  static std::vector<RemoteDecal> ReadRemote(std::string_view text);
+  // read before the fault; `whole` (when given) tells whether the text read
+  // to its end within the bounds.
+  static std::vector<RemoteDecal> ReadRemote(std::string_view text, bool* whole = nullptr);
 };
 
 }  // namespace orv

@@ -42,8 +42,10 @@ NetworkObjects& MultiUI::objects() {
 }
 
 void MultiUI::OnServiceShutdown() {
-  UnhookCallbacks();
+  // The layer may already be gone with its lists; the client still lives
+  // while its service shuts down, and its slots must not keep this lobby.
   objects_ = nullptr;
+  ClearClientSlots(NetworkService::Get().client());
 }
 
 // ---- lifecycle -----------------------------------------------------------------------
@@ -130,7 +132,15 @@ void MultiUI::HookCallbacks() {
 
 void MultiUI::UnhookCallbacks() {
   if (!objects_) return;
-  auto& cb = objects_->client().callbacks();
+  ClearClientSlots(objects_->client());
+  NetworkObjects& objects = *objects_;
+  objects.onJoinedRoom.Remove(this, &MultiUI::OnJoinedRoom);
+  objects.onLeftRoom.Remove(this, &MultiUI::OnLeftRoom);
+  objects.onPlayerEntered.Remove(this, &MultiUI::OnPlayerEntered);
+}
+
+void MultiUI::ClearClientSlots(net::NetworkClient& client) {
+  auto& cb = client.callbacks();
   cb.onConnectedToMaster = nullptr;
   cb.onDisconnected = nullptr;
   cb.onCustomAuthenticationFailed = nullptr;
@@ -139,10 +149,6 @@ void MultiUI::UnhookCallbacks() {
   cb.onLeftLobby = nullptr;
   cb.onRoomListUpdate = nullptr;
   cb.onJoinRoomFailed = nullptr;
-  NetworkObjects& objects = *objects_;
-  objects.onJoinedRoom.Remove(this, &MultiUI::OnJoinedRoom);
-  objects.onLeftRoom.Remove(this, &MultiUI::OnLeftRoom);
-  objects.onPlayerEntered.Remove(this, &MultiUI::OnPlayerEntered);
 }
 
 void MultiUI::SetActive(Ref<GameObject>& panel, bool on) {
@@ -339,10 +345,18 @@ void MultiUI::LockToggle(bool on) {
 
 void MultiUI::OnCreateRoomButtonClicked() {
   net::NetworkClient& c = client();
-  if (!c.isConnectedAndReady() || c.inRoom()) return;
+  if (c.inRoom() || c.state() == net::ClientState::Disconnected) return;
   const bool locked = isLockedToggle && isLockedToggle->isOn();
   if (locked && password.empty()) return;  // the button is disabled then
   SetActive(loadingPanel, true);
+  if (!c.inLobby()) {
+    // Rooms are made in the lobby; a click while it is still being joined
+    // goes out once it is.
+    createPending_ = true;
+    if (c.isConnectedAndReady()) JoinLobby();
+    return;
+  }
+  createPending_ = false;
   if (roomName.empty()) {
     roomName = RandomName("room");
     if (InputField* in = roomNameInput.get()) in->SetText(roomName, false);
@@ -452,6 +466,7 @@ void MultiUI::OnJoinedLobby() {
   SetActive(loadingPanel, false);
   AppearanceProperties::Publish(client());
   if (ScrollRect* s = roomListScroll.get()) s->SetNormalizedPosition({0, 1});
+  if (createPending_) OnCreateRoomButtonClicked();
 }
 
 void MultiUI::OnLeftLobby() {

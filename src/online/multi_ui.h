@@ -107,6 +107,7 @@ class MultiUI : public Component {
   void OnServiceShutdown();
   void HookCallbacks();
   void UnhookCallbacks();
+  static void ClearClientSlots(net::NetworkClient& client);
   bool InternetReachable() const;
   void ShowError(const std::string& text);
   void SetNicknameFromStore();
@@ -137,6 +138,7 @@ class MultiUI : public Component {
   bool loadingScene_ = false;
   bool joiningLocked_ = false;  // the join in flight carries a typed password
   bool reconnecting_ = false;   // a new nickname: the lobby connects again under it
+  bool createPending_ = false;  // create clicked before the lobby was reached
   float baseContentHeight_ = 0;
 };
 
