@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/car_model/car_model.h"
+#include "content/return_to_menu.h"
 #include "decals/decal_camera.h"
 #include "decals/remote_decals.h"
 #include "garage/car_plate.h"
@@ -108,6 +109,7 @@ void BuildWorld() {
 void BuildUi() {
   Canvas* canvas = UIFactory::CreateCanvas("Canvas");
   GameObject* root = canvas->gameObject();
+  root->AddComponent<ReturnToMenu>();
   UIFactory::CreateButton(root, "Leave", Localize("online.leave", "Leave room"), {0, 1}, {130, -60},
                           {220, 76}, UIPalette::kPanel, 26)
       ->onClick.AddOperation("MultiRoom.LeaveRoom");

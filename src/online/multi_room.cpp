@@ -4,6 +4,7 @@
 #include "platform/core/ops.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
+#include "platform/net/network_service.h"
 #include "platform/netobj/network_objects.h"
 
 namespace orv {
@@ -18,7 +19,17 @@ Vector3 MultiRoom::Place(int n) {
 }
 
 void MultiRoom::Start() {
-  Debug::Log("online room: '" + NetworkObjects::Main().client().roomName() + "'");
+  objects_ = &NetworkObjects::Main();
+  NetworkService::onShutdown().Add(this, &MultiRoom::OnServiceShutdown);
+  Debug::Log("online room: '" + objects_->client().roomName() + "'");
+}
+
+void MultiRoom::OnServiceShutdown() { objects_ = nullptr; }
+
+void MultiRoom::OnDestroy() {
+  NetworkService::onShutdown().Remove(this, &MultiRoom::OnServiceShutdown);
+  // Leaving the room's scene, by any way back, leaves the room.
+  if (objects_ && objects_->client().inRoom()) objects_->client().LeaveRoom();
 }
 
 void MultiRoom::Update() {
@@ -32,7 +43,8 @@ void MultiRoom::Update() {
 }
 
 void MultiRoom::SpawnCar() {
-  NetworkObjects& objects = NetworkObjects::Main();
+  if (!objects_) return;
+  NetworkObjects& objects = *objects_;
   net::NetworkClient& client = objects.client();
   if (!client.inRoom()) {
     Debug::Log("online room: not in a room; the car stands alone");
@@ -48,11 +60,7 @@ void MultiRoom::SpawnCar() {
     Debug::Log("online room: our car stands at place " + std::to_string(n + 1));
 }
 
-void MultiRoom::LeaveRoom() {
-  net::NetworkClient& client = NetworkObjects::Main().client();
-  if (client.inRoom()) client.LeaveRoom();
-  SceneManager::LoadScene(0);
-}
+void MultiRoom::LeaveRoom() { SceneManager::LoadScene(0); }
 
 void MultiRoom::RegisterOps() {
   Ops::Method<MultiRoom>("MultiRoom.LeaveRoom", &MultiRoom::LeaveRoom);

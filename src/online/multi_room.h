@@ -7,6 +7,8 @@
 
 namespace orv {
 
+class NetworkObjects;
+
 class MultiRoom : public Component {
  public:
   static constexpr const char* kCarTemplate = "0";
@@ -17,13 +19,16 @@ class MultiRoom : public Component {
 
   void Start() override;
   void Update() override;
-  // Leaves the room and goes back to the menu.
+  void OnDestroy() override;
+  // Back to the menu; leaving the scene leaves the room.
   void LeaveRoom();
 
   static void RegisterOps();
 
  private:
   void SpawnCar();
+  void OnServiceShutdown();
+  NetworkObjects* objects_ = nullptr;
   float waited_ = 0;
   bool spawned_ = false;
 };

@@ -14,9 +14,11 @@ std::unique_ptr<NetworkObjects>& MainSlot() {
 }  // namespace
 
 NetworkObjects& NetworkObjects::Main() {
+  // The service's storage is made first so that it is destroyed last at exit:
+  // a layer still alive then lets go of a client that still exists.
+  NetworkService& service = NetworkService::Get();
   auto& s = MainSlot();
   if (!s) {
-    NetworkService& service = NetworkService::Get();
     s = std::make_unique<NetworkObjects>(service.client(), false);
     // The layer holds the service's client: it goes first.
     NetworkService::onShutdown().Add(&NetworkObjects::ShutdownMain);
