@@ -6,6 +6,7 @@
 #include "content/return_to_menu.h"
 #include "decals/decal_camera.h"
 #include "decals/remote_decals.h"
+#include "driving/camera_face.h"
 #include "garage/car_plate.h"
 #include "garage/car_text.h"
 #include "online/multi_room.h"
@@ -65,6 +66,7 @@ GameObject* BuildNetworkedCar(GameObject* parent) {
   text->text.characterSize = 0.34f;
   text->text.color = Color(1, 1, 1);
   text->text.bold = true;
+  tag->AddComponent<CameraFace>();
   tag->SetActive(false);
   look->nameTag = tag;
   look->nameTagText = text;

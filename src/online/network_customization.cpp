@@ -16,7 +16,6 @@
 #include "platform/net/network_service.h"
 #include "platform/netobj/network_objects.h"
 #include "platform/render/png_codec.h"
-#include "platform/scene_render/camera.h"
 #include "platform/scene_render/text_mesh.h"
 #include "vehicle/car_controller.h"
 
@@ -269,17 +268,6 @@ void NetworkCustomization::DressRemote(const net::NetPlayer& owner, int slotNumb
   // Far from everything the room's cameras look at.
   const Vector3 cameraAt{5000.0f + 100.0f * static_cast<float>(slot), 5000, 0};
   decals = RemoteDecals::Build(*text, kFirstRemoteLayer + slot, bodyMaterial, cameraAt);
-}
-
-void NetworkCustomization::LateUpdate() {
-  // The name tag turns to the camera so it reads from anywhere.
-  GameObject* tag = nameTag.get();
-  Camera* cam = Camera::main();
-  if (!tag || !tag->activeSelf() || !cam) return;
-  Vector3 away = tag->transform().position() - cam->transform().position();
-  away.y = 0;
-  if (away.sqrMagnitude() > 1e-6f)
-    tag->transform().SetRotation(Quaternion::LookRotation(away.normalized(), Vector3::up()));
 }
 
 std::string NetworkCustomization::Describe() const {

@@ -55,7 +55,6 @@ class NetworkCustomization : public Component, public CarLook {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;
 
   // Dresses from the saved state (shadowHigh on, no name tag).
   void DressLocal();
