@@ -25,7 +25,10 @@ struct ServerConfig {
   double bytesPerSecond = 64 * 1024;  // received per connection; 0 turns the limit off
   double byteBurst = 512 * 1024;
   uint32_t lobbyUpdateMs = 100;  // room-list deltas are batched this long
-  uint32_t tickUs = 1000;        // shortest time between transport rounds
+  // Shortest time between transport rounds. Every round costs ENet a sweep
+  // over all its peer slots; since a round reads the socket until empty and
+  // sends wait for the send interval anyway, rounds can be this far apart.
+  uint32_t tickUs = 4000;
   // Each peer's outgoing messages are gathered this long and leave together,
   // so ENet packs them into as few datagrams as it can. Datagrams, not
   // messages, are what a busy server pays for. 20 ms adds at most one

@@ -2,7 +2,8 @@
 // loopback and reports relay latency, loss, bandwidth and server CPU.
 //
 //   orvane-loadtest [--server HOST:PORT] [--server-pid PID] --rooms R --players P
-//                   --seconds S [--threads T] [--send-interval MS] [--server-core C]
+//                   --seconds S [--threads T] [--send-interval MS] [--round-us US]
+//                   [--server-core C]
 //
 // Each player streams the car's nine motion values at 10 Hz and raises one
 // reliable event a second. Without --server a room server is started in this
@@ -55,6 +56,7 @@ struct Options {
   int rooms = 10, players = 6, threads = 8;
   double seconds = 10;
   int sendIntervalMs = -1;  // -1: the server's default
+  int roundUs = -1;         // -1: the server's default spacing of transport rounds
   int serverCore = -1;      // pins the server started here to one core, beside a pinned reference
 };
 
@@ -278,7 +280,8 @@ float Percentile(std::vector<float>& v, double q) {
 int Usage(const std::string& why) {
   std::cerr << "orvane-loadtest: " << why << "\n"
             << "usage: orvane-loadtest [--server HOST:PORT] [--server-pid PID] --rooms R "
-               "--players P --seconds S [--threads T] [--send-interval MS] [--server-core C]\n";
+               "--players P --seconds S [--threads T] [--send-interval MS] [--round-us US] "
+               "[--server-core C]\n";
   return 2;
 }
 
@@ -306,6 +309,9 @@ int main(int argc, char** argv) {
         opt.seconds = std::stod(v);
       } else if (arg == "--threads") {
         opt.threads = std::stoi(v);
+      } else if (arg == "--round-us") {
+        opt.roundUs = std::stoi(v);
+        if (opt.roundUs < 0 || opt.roundUs > 20000) return Usage("--round-us 0..20000");
       } else if (arg == "--server-core") {
         opt.serverCore = std::stoi(v);
       } else if (arg == "--send-interval") {
@@ -342,6 +348,7 @@ int main(int argc, char** argv) {
     // Every simulated player comes from 127.0.0.1.
     config.maxConnectionsPerAddress = config.maxConnections;
     config.reservedConnections = 0;
+    if (opt.roundUs >= 0) config.tickUs = static_cast<uint32_t>(opt.roundUs);
     if (opt.sendIntervalMs >= 0) config.sendIntervalMs = static_cast<uint32_t>(opt.sendIntervalMs);
     if (!server->Start(config)) return 1;
     opt.port = server->port();
