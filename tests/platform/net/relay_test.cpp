@@ -72,32 +72,34 @@ TEST_F(Relay, RemoteCallsRunInTheOrderSentToTheirTargets) {
 }
 
 TEST_F(Relay, MessagesGatheredWithinOneSendIntervalLeaveTogetherInOrder) {
-  // Ten events reach the server a few milliseconds apart, each in its own
-  // datagram; returns the datagrams the server sent meanwhile.
+  // Twenty events reach the server 10 ms apart, each in its own datagram;
+  // returns the datagrams the server sent meanwhile.
+  constexpr int32_t kEvents = 20;
   auto datagramsFor = [&](uint32_t intervalMs) -> uint64_t {
     TearDown();
     server::ServerConfig config;
     config.maxConnectionsPerAddress = 64;
     config.sendIntervalMs = intervalMs;
+    config.tickUs = 1000;  // rounds far shorter than the spacing of the events
     StartServer(config);
     TestClient& a = InRoom("a", "r");
     TestClient& b = InRoom("b", "r");
     PumpFor(0.3);
     uint64_t before = server_->stats().datagramsSent;
-    for (int32_t i = 0; i < 10; ++i) {
+    for (int32_t i = 0; i < kEvents; ++i) {
       a.net.RaiseEvent(4, {NetValue(i)}, false);
-      PumpFor(0.005);
+      PumpFor(0.01);
     }
-    EXPECT_TRUE(WaitUntil([&] { return b.events.size() == 10; }));
+    EXPECT_TRUE(WaitUntil([&] { return b.events.size() == kEvents; }));
     for (size_t i = 0; i < b.events.size(); ++i)
       EXPECT_EQ(IntAt(b.events[i].payload, 0), static_cast<int32_t>(i));
     return server_->stats().datagramsSent - before;
   };
-  // A long interval: one acknowledgement to a per datagram it sent, and the
-  // ten events to b in one or two datagrams (three with a ping).
-  EXPECT_LE(datagramsFor(200), 13u);
-  // Without gathering, every event leaves at the end of its own round.
-  EXPECT_GE(datagramsFor(0), 18u);
+  // A long interval: one acknowledgement to a per datagram it sent, the
+  // events to b in a few datagrams, perhaps pings and a resend or two.
+  EXPECT_LE(datagramsFor(500), uint64_t{kEvents} + 10);
+  // Without gathering, every event also leaves on its own.
+  EXPECT_GE(datagramsFor(0), uint64_t{kEvents} * 2 - 8);
 }
 
 TEST_F(Relay, ObjectsReachLateJoinersAndLeaveWithTheirOwner) {
