@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/car_model/body_shape.h"
+#include "content/car_model/dashboard_model.h"
 #include "garage/car_materials.h"
 #include "garage/car_plate.h"
 #include "garage/car_text.h"
@@ -173,6 +174,7 @@ void AddCabin(GameObject* body) {
                 0.03f, 16);
   dash.Box(0, {-0.38f, 0.9f, 0.68f}, {0.05f, 0.05f, 0.22f}, Quaternion::Euler(-25, 0, 0));
   MeshChild(cabin, "Dashboard", dash.Build("CarDashboard"), {CarMaterials::Body()});
+  AddDashboardPod(cabin);
 }
 
 void AddTrim(GameObject* body) {
