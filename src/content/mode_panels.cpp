@@ -5,6 +5,7 @@
 #include "modes/deactivate_star.h"
 #include "modes/icon_glow_effect.h"
 #include "modes/mission_complete_anim.h"
+#include "modes/pause_key.h"
 #include "modes/wait_destroy.h"
 #include "platform/core/tween.h"
 #include "platform/ui/ui_factory.h"
@@ -76,6 +77,7 @@ void BuildControls(GameObject* canvas, ModePanels& out) {
   Button* pause = Action(out.controls, "Pause", "mode.pausebutton", "II", "Mode.Pause", {0, 1},
                          {64, -64}, {88, 88}, UIPalette::kPanel, 22);
   pause->gameObject()->GetComponent<Image>()->cornerRadius = 44;
+  out.pauseButton = pause->gameObject();
   // Beside the pause button: the top right belongs to the dashboard buttons.
   Image* pill = UIFactory::CreateImage(out.controls, "LevelPill", {0, 1}, {240, -64}, {200, 64},
                                        UIPalette::kPanel, 32);
@@ -227,6 +229,9 @@ ModePanels ModePanelsBuilder::Build(const ModePanelLabels& labels) {
   BuildCompleted(out.canvas, labels, out);
   BuildGameOver(out.canvas, labels, out);
   if (!labels.continueOp.empty()) BuildWatchVideo(out.canvas, labels, out);
+  PauseKey* key = out.canvas->AddComponent<PauseKey>();
+  key->pauseButton = out.pauseButton;
+  key->pausePanel = out.pause;
   return out;
 }
 

@@ -18,6 +18,7 @@ class WaitDestroy;
 struct ModePanels {
   GameObject* canvas = nullptr;
   GameObject* controls = nullptr;
+  GameObject* pauseButton = nullptr;
   Text* levelText = nullptr;
   RectTransform* background = nullptr;
   GameObject* pause = nullptr;

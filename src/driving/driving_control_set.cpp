@@ -1,6 +1,8 @@
 #include "driving/driving_control_set.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "driving/hold_button.h"
 #include "driving/keyboard_drive_input.h"
@@ -18,7 +20,23 @@ namespace orv {
 namespace {
 // Share of the way the tilt reading closes on its target per second.
 constexpr float kTiltFollow = 5;
+// Below this (km/h) a car counts as standing for the choice of reverse.
+constexpr float kStandstillKmh = 1.0f;
+constexpr int kFirstGearChoice = 0;
+constexpr int kReverseChoice = 2;
 }  // namespace
+
+void DrivingControlSet::KeyPedals(CarController& car, float& throttle, float& brake,
+                                  float screenThrottle) {
+  if (!car.semiAutomaticGear) return;  // the automatic gearbox chooses itself
+  // A thumb on the gas pedal on screen keeps the car in its gear.
+  const bool standing = car.speed < kStandstillKmh && screenThrottle < 0.05f;
+  if (standing && brake > 0.1f && throttle < 0.05f && car.currentGear >= 0)
+    car.SetGearFromDashboard(kReverseChoice);
+  else if (standing && throttle > 0.1f && brake < 0.05f && car.currentGear < 0)
+    car.SetGearFromDashboard(kFirstGearChoice);
+  if (car.currentGear < 0) std::swap(throttle, brake);
+}
 
 float DrivingControlSet::ButtonInput(const HoldButton* b) {
   if (!b || !b->gameObject()->activeInHierarchy()) return 0;
@@ -56,7 +74,10 @@ void DrivingControlSet::Update() {
 
   CarController* car = inCharge() ? drivenCar() : nullptr;
   if (car) {
-    const KeyboardDriveInput keys = KeyboardDriveInput::Read();
+    KeyboardDriveInput keys = KeyboardDriveInput::Read();
+    const float keySteer = keySteering_.Step(keys.keySteer, car->speed, Time::deltaTime());
+    keys.steer = std::fabs(keys.stickSteer) > std::fabs(keySteer) ? keys.stickSteer : keySteer;
+    KeyPedals(*car, keys.throttle, keys.brake, screen ? throttleInput : 0.0f);
     VehicleInputs& r = car->driver;
     if (screen) {
       canUseNos = car->useNOS;
@@ -129,6 +150,7 @@ void DrivingControlSet::OnEnable() {
 
 void DrivingControlSet::OnDisable() {
   CarSceneManager::OnVehicleChanged.Remove(this, &DrivingControlSet::OnVehicleChanged);
+  keySteering_.Reset();
   // Controls that stopped, or left with their scene, hold nothing down.
   if (inCharge())
     if (CarController* car = drivenCar()) car->driver.Release();

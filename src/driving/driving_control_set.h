@@ -9,6 +9,12 @@
 // keys. With it off the keys and the pad alone. Only the set in charge writes
 // (the online set while online control is on, else the single-player one);
 // nothing is written while it has no car; a missing or hidden control gives 0.
+//
+// Keys steer through KeySteering (a short wind-in, less lock at speed). With
+// a gearbox that waits for a choice, Down at a standstill selects reverse and
+// then backs up, Up at a standstill selects first gear again; in reverse the
+// keys' pedals swap so Down is the way back and Up the brake.
+#include "driving/key_steering.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -72,12 +78,17 @@ class DrivingControlSet : public Component {
   virtual void AfterInputs(CarController* car) {}
 
   static float ButtonInput(const HoldButton* b);
+  // The keys' pedals for this car, choosing reverse or first gear at a
+  // standstill when the gearbox leaves that to the driver.
+  static void KeyPedals(CarController& car, float& throttle, float& brake,
+                        float screenThrottle);
   static void Show(GameObject* go, bool on);
   void RememberBrakePosition();
   void OnVehicleChanged(CarController* car);
 
  private:
   bool tiltSensorOn_ = false;
+  KeySteering keySteering_;
 };
 
 }  // namespace orv

@@ -25,6 +25,8 @@ KeyboardDriveInput KeyboardDriveInput::Read() {
   const float keys = Key(KeyCode::Right, KeyCode::D) - Key(KeyCode::Left, KeyCode::A);
   float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
   if (std::fabs(stick) < kStickDeadZone) stick = 0;
+  k.keySteer = keys;
+  k.stickSteer = stick;
   k.steer = std::fabs(stick) > std::fabs(keys) ? stick : keys;
   k.handbrake =
       Input::GetKey(KeyCode::Space) || Input::GetGamepadButton(GamepadButton::A) ? 1.0f : 0.0f;

@@ -4,6 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 namespace orv {
@@ -28,8 +30,24 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+// The mouse wheel scrolls the list under the pointer.
+void ScrollRect::ScrollByWheel() {
+  const float wheel = Input::mouseScrollDelta();
+  RectTransform* view = viewRect();
+  if (wheel == 0 || dragging_ || !view) return;
+  Canvas* canvas = GetComponentInParent<Canvas>();
+  if (!canvas || !view->ContainsCanvasPoint(canvas->ScreenToCanvas(Input::mousePosition()))) return;
+  // Wheel up (positive) goes back toward the start of the list.
+  if (vertical)
+    content->anchoredPosition.y -= wheel * wheelStep;
+  else if (horizontal)
+    content->anchoredPosition.x += wheel * wheelStep;
+  velocity_ = {};
+}
+
 void ScrollRect::LateUpdate() {
   if (!content) return;
+  ScrollByWheel();
   float dt = Time::unscaledDeltaTime();
   if (!dragging_ && inertia && velocity_.sqrMagnitude() > 1) {
     content->anchoredPosition += velocity_ * dt;

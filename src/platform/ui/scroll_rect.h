@@ -7,7 +7,8 @@ namespace orv {
 class RectTransform;
 
 // Drags a content rectangle inside a viewport that clips it, clamped at the
-// edges, with inertia after release.
+// edges, with inertia after release; the mouse wheel scrolls it while the
+// pointer is over the view.
 class ScrollRect : public Component, public DragHandler {
  public:
   RectTransform* content = nullptr;
@@ -16,6 +17,7 @@ class ScrollRect : public Component, public DragHandler {
   bool vertical = true;
   bool inertia = true;
   float decelerationRate = 0.135f;  // share of the velocity left after one second
+  float wheelStep = 80;             // canvas units per notch of the mouse wheel
 
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
@@ -28,6 +30,7 @@ class ScrollRect : public Component, public DragHandler {
 
  private:
   void Clamp();
+  void ScrollByWheel();
   Vector2 velocity_{};
   bool dragging_ = false;
 };

@@ -112,10 +112,11 @@ TEST_F(DashboardTest, GearButtonsChooseDriveAndReverseInSemiAutomatic) {
   // At start the gearbox goes semi-automatic and stays so.
   Seconds(0.5);
   EXPECT_TRUE(car->semiAutomaticGear);
-  // So holding the brake at a standstill does not back the car up.
-  Input::KeyDown(KeyCode::Down);
+  // So holding the brake pedal on screen at a standstill does not back the
+  // car up (Down on the keyboard does: keyboard_driving_test).
+  Press("DrivingControls/Controls/Brake", 2);
   Seconds(1.5);
-  Input::KeyUp(KeyCode::Down);
+  Lift(2);
   EXPECT_GE(car->currentGear, 0);
 
   Tap("DrivingControls/Gear/Selector/R");

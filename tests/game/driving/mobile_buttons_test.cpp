@@ -137,11 +137,11 @@ TEST_F(DrivingTest, FingersOnSeveralControlsAndKeysCombine) {
   Lift(3);
   Frames(2);
   EXPECT_FLOAT_EQ(r.steer, -1);
-  // The right arrow key cancels the left button; the brake key brakes
-  // while the gas is held on screen.
+  // The right arrow key, once wound in, cancels the left button; the brake
+  // key brakes while the gas is held on screen.
   Input::KeyDown(KeyCode::Right);
   Input::KeyDown(KeyCode::S);
-  Frames(2);
+  Frames(30);
   EXPECT_FLOAT_EQ(r.steer, 0);
   EXPECT_FLOAT_EQ(r.throttle, 1);
   EXPECT_FLOAT_EQ(r.brake, 1);
@@ -158,7 +158,7 @@ TEST_F(DrivingTest, FingersOnSeveralControlsAndKeysCombine) {
   Input::KeyDown(KeyCode::Space);
   Input::SetGamepadConnected(true);
   Input::SetGamepadAxis(GamepadAxis::LeftX, -0.6f);
-  Frames(2);
+  Frames(20);  // the arrow key's lock has wound out again
   EXPECT_FLOAT_EQ(r.throttle, 1);
   EXPECT_FLOAT_EQ(r.handbrake, 1);
   EXPECT_FLOAT_EQ(r.steer, -0.6f);

@@ -7,6 +7,7 @@
 #include "modes/wait_destroy.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/ads/local_ad_provider.h"
+#include "platform/core/input.h"
 #include "platform/core/ops.h"
 
 namespace orv::gametest {
@@ -299,6 +300,16 @@ TEST_F(ParkingRules, PauseStopsTimeAndContinueResumesOnlyWhenPaused) {
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(manager()->pause->activeSelf());
   EXPECT_TRUE(manager()->controlCanvas->activeSelf());
+  // Escape pauses a run and continues a paused one.
+  for (bool paused : {true, false}) {
+    SCOPED_TRACE(paused ? "pause" : "continue");
+    Input::KeyDown(KeyCode::Escape);
+    Frames(1);
+    Input::KeyUp(KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(Time::timeScale(), paused ? 0 : 1);
+    EXPECT_EQ(manager()->pause->activeSelf(), paused);
+  }
 }
 
 TEST_F(ParkingRules, NextLevelPlaysTheFollowingNumberAndRestartTheSame) {

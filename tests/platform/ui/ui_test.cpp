@@ -109,6 +109,22 @@ TEST_F(UI, SliderFollowsTheDragAndScrollContentStaysInside) {
   Input::PointerUp(0);
   Frames(1);
   EXPECT_FLOAT_EQ(content->anchoredPosition.y, 400);  // 600 - 200 of slack
+
+  // The mouse wheel scrolls the list under the pointer and nothing elsewhere.
+  struct Wheel {
+    const char* name;
+    Vector2 mouse;
+    float notches, y;
+  } wheels[] = {{"up over the list goes back toward its start", {640, 360}, 2, 400 - 2 * 80},
+                {"down over it goes on, clamped at the end", {640, 360}, -10, 400},
+                {"beside the list nothing moves", {100, 100}, 3, 400}};
+  for (const Wheel& w : wheels) {
+    SCOPED_TRACE(w.name);
+    Input::MouseMove(w.mouse);
+    Input::Scroll(w.notches);
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, w.y);
+  }
 }
 
 TEST_F(UI, ATapPressedAndReleasedWithinOneFrameStillClicks) {
