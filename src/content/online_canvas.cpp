@@ -203,7 +203,7 @@ void BuildLobby(GameObject* canvas, UIManager& ui) {
                                     TextAnchor::MiddleCenter, UIPalette::kTextDim);
 
   // The room list: ten rows show, more scroll.
-  lobby->listTitleText = Label(panel, "ListTitle", Localize("online.rooms", "Rooms"), {-380, 110},
+  lobby->listTitleText = Label(panel, "ListTitle", Localize("online.rooms", "Rooms"), {-380, 128},
                                {200, 40}, 26, TextAnchor::MiddleLeft);
   Image* view = UIFactory::CreateImage(panel, "RoomList", kCentre, {0, -45},
                                        {kListWidth + 20, kListHeight + 10}, kInk, 12);
