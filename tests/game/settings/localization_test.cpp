@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -80,6 +82,47 @@ TEST_F(LocalizationTest, EveryKeyTheGameLooksUpHasATextInBothLanguages) {
   }
   EXPECT_EQ(Placeholders(en["serverlocation"]), std::set<std::string>{"{0}"});
   EXPECT_EQ(Placeholders(en["connectedplayer"]), std::set<std::string>{"{0}"});
+}
+
+// Every "area.name" string the game code writes, for an area the tables use,
+// is a key it looks up: each must have a text in both languages. A literal
+// that a number is added to ("es.pack" + i) is the stem of numbered keys.
+TEST_F(LocalizationTest, EveryKeyInTheGameCodeHasATextInBothLanguages) {
+  Table en = Load(Localization::kEnglish), tr = Load(Localization::kTurkish);
+  std::set<std::string> areas;
+  for (const auto& [key, text] : en)
+    if (auto dot = key.find('.'); dot != std::string::npos) areas.insert(key.substr(0, dot));
+  ASSERT_FALSE(areas.empty());
+  auto hasKeyStartingWith = [](const Table& t, const std::string& stem) {
+    auto it = t.lower_bound(stem);
+    return it != t.end() && it->first.compare(0, stem.size(), stem) == 0;
+  };
+  static const std::regex literal(R"re("([a-z]+)\.([a-z0-9_]+)"(\s*\+)?)re");
+  const std::filesystem::path src = std::filesystem::path(ORV_SOURCE_DIR) / "src";
+  std::set<std::string> seen;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const std::filesystem::path& p = entry.path();
+    if (p.extension() != ".cpp" && p.extension() != ".h") continue;
+    // The engine layer holds no game text.
+    if (std::filesystem::relative(p, src).begin()->string() == "platform") continue;
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string code = text.str();
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), literal);
+         it != std::sregex_iterator(); ++it) {
+      if (!areas.count((*it)[1].str())) continue;
+      const std::string key = (*it)[1].str() + "." + (*it)[2].str();
+      const bool stem = (*it)[3].matched;
+      seen.insert(key);
+      SCOPED_TRACE(key + " in " + p.filename().string());
+      EXPECT_TRUE(stem ? hasKeyStartingWith(en, key) : en.count(key) > 0) << "missing in English";
+      EXPECT_TRUE(stem ? hasKeyStartingWith(tr, key) : tr.count(key) > 0) << "missing in Turkish";
+    }
+  }
+  // The scan reaches the screens' keys.
+  for (const char* key : {"menu.play", "popup.buybody", "custom.set", "mode.pausebutton"})
+    EXPECT_TRUE(seen.count(key)) << key;
 }
 
 TEST_F(LocalizationTest, TurkishTextsKeepTheirLetters) {
