@@ -4,6 +4,9 @@
 
 #include "ads/ads_manager.h"
 #include "content/driving_controls_builder.h"
+#include "driving/speed_readout.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
 #include "content/level_builder.h"
 #include "content/level_builder_meshes.h"
 #include "content/mode_panels.h"
@@ -53,6 +56,11 @@ void BuildParking(SceneBuild& build) {
     ModePanelLabels labels;
     labels.continueOp = "GameManagerParking.WatchToContinue";
     *panels = ModePanelsBuilder::Build(labels);
+    // A small speed display under the level pill, hidden with the controls.
+    Text* speed = UIFactory::CreateText(panels->controls, "Speed", "0 km/h", {0, 1}, {240, -120},
+                                        {200, 40}, 26, TextAnchor::MiddleCenter);
+    speed->fontStyle = FontStyle::Bold;
+    speed->gameObject()->AddComponent<SpeedReadout>()->text = speed;
   });
   build.Step([panels] {
     GameObject* go = GameObject::Create("GameManager");

@@ -2,6 +2,9 @@
 // when a continue is offered and what the ads change.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "game/modes/parking_fixture.h"
 #include "modes/car_crash.h"
 #include "modes/wait_destroy.h"
@@ -9,6 +12,8 @@
 #include "platform/ads/local_ad_provider.h"
 #include "platform/core/input.h"
 #include "platform/core/ops.h"
+#include "platform/ui/text.h"
+#include "vehicle/car_controller.h"
 
 namespace orv::gametest {
 namespace {
@@ -283,6 +288,20 @@ TEST_F(ParkingRules, WithoutAReadyAdTheDoubleButtonStaysVisibleButOff) {
   EXPECT_TRUE(manager()->doubleButton->gameObject()->activeSelf());
   EXPECT_FALSE(manager()->doubleButton->interactable);
   EXPECT_FALSE(manager()->doubleShine->activeSelf());
+}
+
+TEST_F(ParkingRules, TheSpeedDisplayShowsTheCarsSpeed) {
+  EnterLevel(1);
+  Play({{{"at", 0}, {"replay", ReplayPath(1)}}});
+  Seconds(2);
+  GameObject* speed = GameObject::Find("Canvas/Controls/Speed");
+  ASSERT_NE(speed, nullptr);
+  EXPECT_TRUE(speed->activeInHierarchy());
+  CarController* car = manager()->currentCar.get();
+  ASSERT_NE(car, nullptr);
+  EXPECT_GT(car->speed, 1);
+  EXPECT_EQ(speed->GetComponent<Text>()->text,
+            std::to_string(std::lround(car->speed)) + " km/h");
 }
 
 // ---- pause -------------------------------------------------------------------------------
