@@ -24,6 +24,20 @@ void Premultiply(Texture2D& tex) {
 
 }  // namespace
 
+std::shared_ptr<Texture2D> DecalTexInGame::LoadPicture(const std::string& path) {
+  auto bytes = Files::ReadAll(path);
+  std::shared_ptr<Texture2D> tex =
+      bytes ? Texture2D::FromPNG(std::vector<uint8_t>(bytes->begin(), bytes->end())) : nullptr;
+  if (!tex) {
+    Debug::LogError("decals: " + path + " is not a readable picture; the car shows no decals");
+    return nullptr;
+  }
+  Premultiply(*tex);
+  tex->SetFilterMode(FilterMode::Trilinear);
+  tex->SetWrapMode(TextureWrapMode::Clamp);
+  return tex;
+}
+
 std::string DecalTexInGame::GetSavePath() const {
   return Application::persistentDataPath() + "/" + filePath + "/" + fileName;
 }
@@ -40,17 +54,7 @@ void DecalTexInGame::Start() {
   PngCodec::WaitForBackgroundWrites();
   if (Files::Exists(path)) {
     Debug::Log("file exists, loading");
-    auto bytes = Files::ReadAll(path);
-    std::shared_ptr<Texture2D> tex =
-        bytes ? Texture2D::FromPNG(std::vector<uint8_t>(bytes->begin(), bytes->end())) : nullptr;
-    if (tex) {
-      Premultiply(*tex);
-      tex->SetFilterMode(FilterMode::Trilinear);
-      tex->SetWrapMode(TextureWrapMode::Clamp);
-      shown_ = tex;
-    } else {
-      Debug::LogError("decals: " + path + " is not a readable picture; the car shows no decals");
-    }
+    if (auto tex = LoadPicture(path)) shown_ = tex;
   }
   if (look && look->carMaterial)
     look->carMaterial->SetTexture("_DecalTex", shown_);

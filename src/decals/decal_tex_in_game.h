@@ -23,6 +23,10 @@ class DecalTexInGame : public Component {
 
   void Start() override;
 
+  // The decal picture at `path` ready for the body shader (premultiplied,
+  // trilinear, clamped); null, with a log line, when it is not a picture.
+  static std::shared_ptr<Texture2D> LoadPicture(const std::string& path);
+
  private:
   std::shared_ptr<Texture2D> shown_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "decals/decal_description.h"
+#include "decals/decal_tex_in_game.h"
 #include "decals/remote_decals.h"
 #include "garage/appearance_steps.h"
 #include "garage/car_materials.h"
@@ -55,15 +56,6 @@ std::string WithoutSprites(std::string name) {
   const std::string cut = "<sprite";
   for (size_t at; (at = name.find(cut)) != std::string::npos;) name.erase(at, cut.size());
   return name;
-}
-
-void Premultiply(Texture2D& tex) {
-  std::vector<uint8_t> px = tex.rawData();
-  for (size_t i = 0; i + 3 < px.size(); i += 4) {
-    const int a = px[i + 3];
-    for (int k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>((px[i + k] * a + 127) / 255);
-  }
-  tex.SetRawData(std::move(px));
 }
 
 }  // namespace
@@ -184,17 +176,8 @@ std::shared_ptr<Texture> NetworkCustomization::LocalDecalPicture() {
   const std::string path = Application::persistentDataPath() + "/" + filePath + "/" + fileName;
   PngCodec::WaitForBackgroundWrites();
   if (!Files::Exists(path)) return emptyTex;
-  auto bytes = Files::ReadAll(path);
-  std::shared_ptr<Texture2D> tex =
-      bytes ? Texture2D::FromPNG(std::vector<uint8_t>(bytes->begin(), bytes->end())) : nullptr;
-  if (!tex) {
-    Debug::LogError("online: " + path + " is not a readable picture; the car shows no decals");
-    return emptyTex;
-  }
-  Premultiply(*tex);
-  tex->SetFilterMode(FilterMode::Trilinear);
-  tex->SetWrapMode(TextureWrapMode::Clamp);
-  return tex;
+  std::shared_ptr<Texture2D> tex = DecalTexInGame::LoadPicture(path);
+  return tex ? std::shared_ptr<Texture>(tex) : std::shared_ptr<Texture>(emptyTex);
 }
 
 void NetworkCustomization::DressLocal() {
