@@ -258,6 +258,10 @@ void StreamPlayer::HandleMessages() {
   }
 }
 
+std::size_t StreamPlayer::bufferedFrames() const {
+  return stream_ ? stream_->queue()->queuedFrames() : 0;
+}
+
 void StreamPlayer::TrackAudio() {
   if (!stream_ || sampleRate_ <= 0) return;
   // What left the queue has gone to the mixer: that is the play position.

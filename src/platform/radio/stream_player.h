@@ -12,6 +12,7 @@
 // playback end. A stream that ends before any audio was decoded, or that
 // delivers too little to be heard, ends with an error too.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ class StreamPlayer : public Component {
   // Sound is flowing (between audio start and audio end).
   bool isAudioPlaying() const { return audioPlaying_; }
   float playTime() const { return playTime_; }
+  // Decoded frames waiting for the mixer (0 before the format is known).
+  std::size_t bufferedFrames() const;
   // The station of the current or last playback, with its received bytes.
   const RadioStation& station() const { return current_; }
   const std::string& lastError() const { return lastError_; }

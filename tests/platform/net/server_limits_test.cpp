@@ -98,7 +98,10 @@ TEST_F(ServerLimits, APeerThatStopsReadingIsDroppedOnceItsQueuePassesItsBudget) 
   LogCapture log;
   server::ServerConfig config = Config();
   config.bytesPerSecond = 0;  // the sender below is legitimate, only the reader is slow
-  config.peerTimeoutMs = 8000;  // the budget, not the transport's timeout, must drop it
+  // The budget, not the transport's timeout, must drop it: the sleeper
+  // acknowledges nothing from its first event on, and a loaded sanitizer
+  // build can take many seconds to relay the events that fill its queue.
+  config.peerTimeoutMs = 120000;
   StartServer(config);
   AttackWatch watch(port());
   TestClient& sender = InRoom("sender", "r");

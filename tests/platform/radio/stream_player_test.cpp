@@ -105,10 +105,19 @@ class StreamPlayerTest : public ::testing::Test {
     }
     return true;
   }
-  // Mixes `seconds` of sound while keeping the stream fed.
+  // Mixes `seconds` of sound while keeping the stream fed. The mixer runs
+  // far ahead of real time, so before each block it waits (boundedly) for
+  // the decoder thread to have a block ready: a loaded machine slows the
+  // decoder, and a gap it leaves is not the stream's fault.
   std::vector<float> Listen(double seconds) {
     std::vector<float> left;
     while (left.size() < seconds * kRate) {
+      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (player_->isAudioPlaying() && player_->bufferedFrames() < 1024 &&
+             std::chrono::steady_clock::now() < until) {
+        player_->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
       auto b = Block();
       for (size_t i = 0; i < b.size(); i += 2) left.push_back(b[i]);
       std::this_thread::sleep_for(std::chrono::microseconds(300));
