@@ -35,6 +35,10 @@ class ServerLimits : public NetFixture {
   server::ServerConfig Config() {
     server::ServerConfig config;
     config.maxConnectionsPerAddress = 64;  // the attackers and test clients share 127.0.0.1
+    // The probes and the first members wait unserviced while the others join
+    // and the caches fill, which on a loaded machine outlasts the fixture's
+    // short timeout for vanished clients.
+    config.peerTimeoutMs = 8000;
     return config;
   }
 };
