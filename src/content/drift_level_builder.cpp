@@ -39,16 +39,7 @@ bool ReadPose(const json& j, ParkingLevelFile::Pose& out) {
 template <class T>
 std::optional<T> Load(const std::string& templateName, std::string* error,
                       std::optional<T> (*parse)(const std::string&, std::string*)) {
-  const std::string path = LevelBuilder::FileOf(templateName);
-  auto text = Files::ReadAll(path);
-  if (!text) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::string why;
-  auto out = parse(*text, &why);
-  if (!out && error) *error = path + ": " + why;
-  return out;
+  return Files::LoadParsed(LevelBuilder::FileOf(templateName), parse, error);
 }
 
 }  // namespace

@@ -31,17 +31,6 @@ constexpr Vector2 kTopRight{1, 1};
 constexpr float kBarY = -142;
 constexpr Color kRingBack{0.05f, 0.06f, 0.09f, 0.85f};
 
-LevelDataDrift LoadCatalogue() {
-  std::string error;
-  auto data = LevelDataDrift::LoadFile(Application::AssetPath(kDriftCatalogue), &error);
-  if (!data) {
-    Debug::LogError("drift: " + error + "; the scene has no levels");
-    return {};
-  }
-  DriftLevelBuilder::RegisterTemplates(*data);
-  return *data;
-}
-
 Text* Label(GameObject* parent, const char* name, const std::string& text, Vector2 pos,
             Vector2 size, int font, TextAnchor align = TextAnchor::MiddleCenter,
             Color color = UIPalette::kText, bool bold = true) {
@@ -103,11 +92,7 @@ void BuildHud(GameObject* controls, GameManagerDrift& m) {
 
 void BuildDrift(SceneBuild& build) {
   auto panels = std::make_shared<ModePanels>();
-  build.Step([] {
-    ModeScene::EnsureServices();
-    ModeScene::BuildWorld();
-    ModeScene::BuildRadio();
-  });
+  build.Step(&ModeScene::BuildStage);
   build.Step([panels] {
     ModePanelLabels labels;
     labels.earningKey = "result.drift";
@@ -119,12 +104,8 @@ void BuildDrift(SceneBuild& build) {
     *panels = ModePanelsBuilder::Build(labels);
   });
   build.Step([panels] {
-    GameObject* go = GameObject::Create("GameManager");
-    auto* m = go->AddComponent<GameManagerDrift>();
-    go->AddComponent<ReturnToMenu>();
-    m->levelData = LoadCatalogue();
-    m->playerCars = ModeScene::Cars(Catalogue::Get());
-    ModeScene::AttachPanels(*m, *panels);
+    auto* m = ModeScene::CreateManager<GameManagerDrift>(
+        ModeScene::LoadCatalogue<LevelDataDrift, DriftLevelBuilder>("drift", kDriftCatalogue), *panels);
     m->tryAgain = panels->gameOver;
     m->driftScoreText = panels->earningText;
     m->bonusScoreText = panels->bonusText;

@@ -210,15 +210,7 @@ std::optional<ParkingLevelFile> LevelBuilder::Parse(const std::string& text, std
 
 std::optional<ParkingLevelFile> LevelBuilder::LoadFile(const std::string& path,
                                                        std::string* error) {
-  auto text = Files::ReadAll(path);
-  if (!text) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::string why;
-  auto level = Parse(*text, &why);
-  if (!level && error) *error = path + ": " + why;
-  return level;
+  return Files::LoadParsed(path, &Parse, error);
 }
 
 std::string LevelBuilder::FileOf(const std::string& templateName) {

@@ -8,6 +8,7 @@
 #include "driving/car_shadow.h"
 #include "driving/driving_control_set.h"
 #include "modes/mode_manager.h"
+#include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/templates.h"
 #include "platform/scene_render/camera.h"
@@ -41,7 +42,17 @@ void ModeScene::EnsureServices() {
   CarSceneManager::OnVehicleChanged.Add(&ShadowUnder);
 }
 
+void ModeScene::BuildStage() {
+  EnsureServices();
+  BuildWorld();
+  BuildRadio();
+}
+
 void ModeScene::BuildRadio() { RadioCanvas::Create(); }
+
+void ModeScene::ReportNoLevels(const std::string& mode, const std::string& error) {
+  Debug::LogError(mode + ": " + error + "; the scene has no levels");
+}
 
 void ModeScene::BuildWorld() {
   GameObject* camera = GameObject::Create("Main Camera");

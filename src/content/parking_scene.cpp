@@ -34,24 +34,9 @@ namespace {
 
 constexpr Color kPlayerPaint{0.93f, 0.36f, 0.10f, 1};
 
-LevelData LoadCatalogue() {
-  std::string error;
-  auto data = LevelData::LoadFile(Application::AssetPath(kParkingCatalogue), &error);
-  if (!data) {
-    Debug::LogError("parking: " + error + "; the scene has no levels");
-    return {};
-  }
-  LevelBuilder::RegisterTemplates(*data);
-  return *data;
-}
-
 void BuildParking(SceneBuild& build) {
   auto panels = std::make_shared<ModePanels>();
-  build.Step([] {
-    ModeScene::EnsureServices();
-    ModeScene::BuildWorld();
-    ModeScene::BuildRadio();
-  });
+  build.Step(&ModeScene::BuildStage);
   build.Step([panels] {
     ModePanelLabels labels;
     labels.continueOp = "GameManagerParking.WatchToContinue";
@@ -63,12 +48,8 @@ void BuildParking(SceneBuild& build) {
     speed->gameObject()->AddComponent<SpeedReadout>()->text = speed;
   });
   build.Step([panels] {
-    GameObject* go = GameObject::Create("GameManager");
-    auto* m = go->AddComponent<GameManagerParking>();
-    go->AddComponent<ReturnToMenu>();  // "ReturnToMenu.MainMenu" answers in every driving scene
-    m->levelData = LoadCatalogue();
-    m->playerCars = ModeScene::Cars(Catalogue::Get());
-    ModeScene::AttachPanels(*m, *panels);
+    auto* m = ModeScene::CreateManager<GameManagerParking>(
+        ModeScene::LoadCatalogue<LevelData, LevelBuilder>("parking", kParkingCatalogue), *panels);
     m->gameOver = panels->gameOver;
     m->watchVideo = panels->watchVideo;
     m->parkingEarningText = panels->earningText;

@@ -20,17 +20,6 @@ namespace orv {
 
 namespace {
 
-LevelDataSlalom LoadCatalogue() {
-  std::string error;
-  auto data = LevelDataSlalom::LoadFile(Application::AssetPath(kSlalomCatalogue), &error);
-  if (!data) {
-    Debug::LogError("slalom: " + error + "; the scene has no levels");
-    return {};
-  }
-  SlalomLevelBuilder::RegisterTemplates(*data);
-  return *data;
-}
-
 // The time left, minutes and seconds, at the top of the driving overlay.
 void BuildClock(GameObject* hud, GameManagerSlalom& m) {
   // Right of the level number and the radio; the top right belongs to the
@@ -58,11 +47,7 @@ void BuildClock(GameObject* hud, GameManagerSlalom& m) {
 
 void BuildSlalom(SceneBuild& build) {
   auto panels = std::make_shared<ModePanels>();
-  build.Step([] {
-    ModeScene::EnsureServices();
-    ModeScene::BuildWorld();
-    ModeScene::BuildRadio();
-  });
+  build.Step(&ModeScene::BuildStage);
   build.Step([panels] {
     ModePanelLabels labels;
     labels.earningKey = "result.slalom";
@@ -70,12 +55,8 @@ void BuildSlalom(SceneBuild& build) {
     *panels = ModePanelsBuilder::Build(labels);
   });
   build.Step([panels] {
-    GameObject* go = GameObject::Create("GameManager");
-    auto* m = go->AddComponent<GameManagerSlalom>();
-    go->AddComponent<ReturnToMenu>();
-    m->levelData = LoadCatalogue();
-    m->playerCars = ModeScene::Cars(Catalogue::Get());
-    ModeScene::AttachPanels(*m, *panels);
+    auto* m = ModeScene::CreateManager<GameManagerSlalom>(
+        ModeScene::LoadCatalogue<LevelDataSlalom, SlalomLevelBuilder>("slalom", kSlalomCatalogue), *panels);
     m->gameOver = panels->gameOver;
     m->failReason = panels->failReason;
     m->slalomScoreText = panels->earningText;

@@ -28,17 +28,6 @@ namespace {
 constexpr Color kNotice{0.16f, 0.62f, 0.32f, 0.96f};
 const Vector3 kFlat{1, 0, 1};
 
-LevelData LoadCatalogue() {
-  std::string error;
-  auto data = LevelData::LoadFile(Application::AssetPath(kStuntCatalogue), &error);
-  if (!data) {
-    Debug::LogError("stunt: " + error + "; the scene has no levels");
-    return {};
-  }
-  StuntLevelBuilder::RegisterTemplates(*data);
-  return *data;
-}
-
 // The reset button under the level number, and the checkpoint notice that
 // slides in from above.
 void BuildStuntHud(ModePanels& panels, GameManagerStunt& m) {
@@ -67,11 +56,7 @@ void BuildStuntHud(ModePanels& panels, GameManagerStunt& m) {
 
 void BuildStunt(SceneBuild& build) {
   auto panels = std::make_shared<ModePanels>();
-  build.Step([] {
-    ModeScene::EnsureServices();
-    ModeScene::BuildWorld();
-    ModeScene::BuildRadio();
-  });
+  build.Step(&ModeScene::BuildStage);
   build.Step([panels] {
     ModePanelLabels labels;
     labels.earningKey = "result.stunt";
@@ -88,16 +73,12 @@ void BuildStunt(SceneBuild& build) {
     countdown->img = panels->countdownBar;
   });
   build.Step([panels] {
-    GameObject* go = GameObject::Create("GameManager");
-    auto* m = go->AddComponent<GameManagerStunt>();
-    go->AddComponent<ReturnToMenu>();
-    auto* coin = go->AddComponent<AudioSource>();
+    auto* m = ModeScene::CreateManager<GameManagerStunt>(
+        ModeScene::LoadCatalogue<LevelData, StuntLevelBuilder>("stunt", kStuntCatalogue), *panels);
+    auto* coin = m->gameObject()->AddComponent<AudioSource>();
     coin->SetClip(AudioClip::Load(Application::AssetPath("assets/sounds/coin_pickup.wav")));
     coin->SetSpatialBlend(0);
     m->coinSound = coin;
-    m->levelData = LoadCatalogue();
-    m->playerCars = ModeScene::Cars(Catalogue::Get());
-    ModeScene::AttachPanels(*m, *panels);
     m->gameOver = panels->gameOver;
     m->watchContinue = panels->watchVideo;
     m->stuntScoreText = panels->earningText;

@@ -1,8 +1,8 @@
 #include "modes/level_data_drift.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
+#include "modes/level_catalogue_json.h"
 #include "modes/level_index.h"
 #include "platform/core/files.h"
 
@@ -36,10 +36,10 @@ std::optional<LevelDataDrift> LevelDataDrift::Parse(const std::string& text, std
     if (error) *error = why;
     return std::nullopt;
   };
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) return fail("not valid JSON");
-  if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array())
-    return fail("\"levels\" must be an array");
+  std::string why;
+  auto parsed = LevelCatalogueJson::Parse(text, &why);
+  if (!parsed) return fail(why);
+  const nlohmann::json& j = *parsed;
   if (!j.contains("barrierMaps") || !j["barrierMaps"].is_array())
     return fail("\"barrierMaps\" must be an array");
   LevelDataDrift data;
@@ -49,10 +49,8 @@ std::optional<LevelDataDrift> LevelDataDrift::Parse(const std::string& text, std
   }
   int i = 0;
   for (const auto& l : j["levels"]) {
-    const std::string where = "level " + std::to_string(++i) + ": ";
-    if (!l.is_object()) return fail(where + "must be an object");
-    if (!l.contains("levelTemplate") || !l["levelTemplate"].is_string())
-      return fail(where + "\"levelTemplate\" must be a string");
+    const std::string where = LevelCatalogueJson::Where(++i);
+    if (auto bad = LevelCatalogueJson::CheckLevel(l); !bad.empty()) return fail(where + bad);
     for (const char* key : {"barrierMapIndex", "levelBonus", "targetScore", "maxTargetScore"})
       if (!l.contains(key) || !l[key].is_number_integer())
         return fail(where + "\"" + key + "\" must be an integer");
@@ -76,15 +74,7 @@ std::optional<LevelDataDrift> LevelDataDrift::Parse(const std::string& text, std
 
 std::optional<LevelDataDrift> LevelDataDrift::LoadFile(const std::string& path,
                                                        std::string* error) {
-  auto text = Files::ReadAll(path);
-  if (!text) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::string why;
-  auto data = Parse(*text, &why);
-  if (!data && error) *error = path + ": " + why;
-  return data;
+  return Files::LoadParsed(path, &Parse, error);
 }
 
 }  // namespace orv

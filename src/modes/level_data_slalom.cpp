@@ -1,7 +1,6 @@
 #include "modes/level_data_slalom.h"
 
-#include <nlohmann/json.hpp>
-
+#include "modes/level_catalogue_json.h"
 #include "platform/core/files.h"
 
 namespace orv {
@@ -11,17 +10,15 @@ std::optional<LevelDataSlalom> LevelDataSlalom::Parse(const std::string& text, s
     if (error) *error = why;
     return std::nullopt;
   };
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) return fail("not valid JSON");
-  if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array())
-    return fail("\"levels\" must be an array");
+  std::string why;
+  auto parsed = LevelCatalogueJson::Parse(text, &why);
+  if (!parsed) return fail(why);
+  const nlohmann::json& j = *parsed;
   LevelDataSlalom data;
   int i = 0;
   for (const auto& l : j["levels"]) {
-    const std::string where = "level " + std::to_string(++i) + ": ";
-    if (!l.is_object()) return fail(where + "must be an object");
-    if (!l.contains("levelTemplate") || !l["levelTemplate"].is_string())
-      return fail(where + "\"levelTemplate\" must be a string");
+    const std::string where = LevelCatalogueJson::Where(++i);
+    if (auto bad = LevelCatalogueJson::CheckLevel(l); !bad.empty()) return fail(where + bad);
     if (l.contains("levelBonus") && !l["levelBonus"].is_number_integer())
       return fail(where + "\"levelBonus\" must be an integer");
     for (const char* key : {"levelTime", "maxMargin"})
