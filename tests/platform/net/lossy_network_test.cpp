@@ -45,6 +45,10 @@ TEST_F(LossyNetwork, ReliableTrafficSurvivesAndStreamsNeverGoBack) {
     ASSERT_EQ(receiver.rpcs[i].args[0].AsInt(), i) << "call " << i;
     ASSERT_EQ(receiver.events[i].payload[0].AsInt(), i) << "event " << i;
   }
+  // Streams run by the clock, so on a loaded machine the reliable traffic can
+  // be through before many observations were; they keep coming meanwhile.
+  ASSERT_TRUE(WaitUntil([&] { return applied.size() > 10; }, 10.0))
+      << applied.size() << " observations applied";
   ASSERT_GT(applied.size(), 10u);
   for (size_t i = 1; i < applied.size(); ++i)
     ASSERT_GT(applied[i], applied[i - 1]) << "an older observation was applied";
