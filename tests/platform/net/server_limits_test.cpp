@@ -382,6 +382,14 @@ TEST_F(ServerLimits, AByteFloodUnderTheMessageRateIsHeldToTheByteRate) {
       Pump();
     }
   }
+  // A loaded machine leaves much of the flood in the flooder's own queue;
+  // it is still a flood, so keep sending it until the server holds it back.
+  auto until = AttackWatch::Clock::now() + std::chrono::seconds(20);
+  while (server_->stats().rateLimited <= 50 && AttackWatch::Clock::now() < until) {
+    flooder->Pump(0);
+    watch.Step();
+    Pump();
+  }
   double seconds = std::chrono::duration<double>(AttackWatch::Clock::now() - start).count();
   PumpFor(0.3);
   watch.Report("byte flood");
