@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 
+#include "content/emoji_content.h"
 #include "content/menu_scene.h"
 
 namespace orv {
@@ -11,6 +12,7 @@ void RegisterContent() {
   RegisterDemoScene();
   RegisterMenuScene();
   RegisterTestGroundScene();
+  RegisterEmojiContent();
 }
 
 }  // namespace orv

@@ -10,6 +10,8 @@
 #include "driving/set_auto_gear_state.h"
 #include "driving/ui_dashboard_multi.h"
 #include "driving/ui_steering_wheel_controller.h"
+#include "online/mobile_multi_light.h"
+#include "online/send_light_event.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_factory.h"
 
@@ -109,6 +111,7 @@ UISteeringWheelController* Wheel(GameObject* parent) {
 void RegisterDrivingControlOperations() {
   MobileButtons::RegisterOperations();
   SetAutoGearState::RegisterOperations();
+  SendLightEvent::RegisterOps();
 }
 
 DrivingControlSet* BuildDrivingControls(const DrivingControlsOptions& options) {
@@ -173,8 +176,22 @@ DrivingControlSet* BuildDrivingControls(const DrivingControlsOptions& options) {
         {hazard, UIDashboardMulti::ButtonType::HazardLights},
         {indLeft, UIDashboardMulti::ButtonType::LeftIndicator},
         {lights, UIDashboardMulti::ButtonType::Headlights}};
+    // The light event is decided from the car before the dashboard action
+    // changes it, so it listens first.
+    const std::pair<Button*, int32_t> lightKeys[] = {{hazard, SendLightEvent::kHazard},
+                                                     {indLeft, SendLightEvent::kLeft},
+                                                     {indRight, SendLightEvent::kRight},
+                                                     {lights, SendLightEvent::kHeadlights},
+                                                     {horn, SendLightEvent::kHorn}};
+    for (const auto& [button, index] : lightKeys)
+      button->gameObject()->AddComponent<SendLightEvent>()->index = index;
     for (const auto& [button, type] : keys)
       button->gameObject()->AddComponent<UIDashboardMulti>()->_buttonType = type;
+    auto* lamps = d->AddComponent<MobileMultiLight>();
+    lamps->indicatorLeftImg = leftImg;
+    lamps->indicatorRightImg = rightImg;
+    lamps->indicatorAllImg = hazardImg;
+    lamps->headlightImg = headlightImg;
     set = multi;
   } else {
     auto* mb = root->AddComponent<MobileButtons>();

@@ -6,6 +6,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/ops.h"
 #include "platform/netobj/network_objects.h"
+#include "platform/netobj/network_view.h"
 #include "platform/ui/button.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_scene_manager.h"
@@ -44,8 +45,12 @@ void SendLightEvent::Send() {
   if (!car) return;
   int32_t command = CommandFor(index, *car);
   if (command < 0) return;
-  NetworkObjects& layer = objects ? *objects : NetworkObjects::Main();
   Debug::Log("send visual event on click: " + std::to_string(command));
+  // A car that is not in a room has nobody to tell.
+  NetworkView* view = car->GetComponent<NetworkView>();
+  if (!objects && !view) return;
+  NetworkObjects& layer = objects ? *objects : view->objects();
+  if (!layer.client().inRoom()) return;
   layer.RaiseEvent(MultiLightOnCar::kLightEventCode,
                    {net::NetValue(layer.localActor()), net::NetValue(command)}, false);
 }

@@ -16,7 +16,7 @@ class SendLightEvent : public Component {
  public:
   enum Index : int32_t { kHazard = 0, kLeft = 1, kRight = 2, kHeadlights = 3, kHorn = 4 };
   int32_t index = kHazard;
-  // The layer to send through; the game's when unset.
+  // The layer to send through; when unset, that of the car's network view.
   NetworkObjects* objects = nullptr;
 
   // The command a press of button `index` sends for the car as it is now;
