@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/car_model/car_model.h"
+#include "content/emoji_content.h"
 #include "content/return_to_menu.h"
 #include "decals/decal_camera.h"
 #include "decals/remote_decals.h"
@@ -11,6 +12,7 @@
 #include "garage/car_text.h"
 #include "online/multi_room.h"
 #include "online/network_customization.h"
+#include "online/p_emoji_player.h"
 #include "platform/automation/automation.h"
 #include "platform/core/scene.h"
 #include "platform/core/templates.h"
@@ -53,6 +55,7 @@ GameObject* BuildNetworkedCar(GameObject* parent) {
     DropComponent<CarText>(t->gameObject());
   }
   car->AddComponent<NetworkView>();
+  DressRoomCar(car, nullptr);
   auto* look = car->AddComponent<NetworkCustomization>();
   look->sticker = parts.sticker;
   look->spoilerTransform = parts.spoiler;
@@ -117,6 +120,7 @@ void BuildUi() {
       ->onClick.AddOperation("MultiRoom.LeaveRoom");
   Text* title = UIFactory::CreateText(root, "Room", "", {0.5f, 1}, {0, -50}, {700, 60}, 34);
   title->text = NetworkObjects::Main().client().roomName();
+  BuildEmojiPanel(root);
   GameObject::Create("MultiRoom")->AddComponent<MultiRoom>();
 }
 
@@ -145,6 +149,10 @@ nlohmann::json DumpCars() {
       j["paint"] = {col.r, col.g, col.b};
     }
     if (CarController* car = c->car.get()) {
+      j["indicators"] = car->indicatorsOn;
+      j["lowBeams"] = car->lowBeamHeadLightsOn;
+      if (auto* e = car->GetComponent<P_EmojiPlayer>(); e && e->lastEmoji)
+        j["emoji"] = e->lastEmoji->name;
       nlohmann::json rims = nlohmann::json::array();
       for (int i = 0; i < 4; ++i)
         if (GameObject* wp = car->wheelPoint(i); wp && !wp->children().empty())
