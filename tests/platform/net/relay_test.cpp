@@ -73,9 +73,11 @@ TEST_F(Relay, RemoteCallsRunInTheOrderSentToTheirTargets) {
 
 TEST_F(Relay, MessagesGatheredWithinOneSendIntervalLeaveTogetherInOrder) {
   // Twenty events reach the server 10 ms apart, each in its own datagram;
-  // returns the datagrams the server sent meanwhile.
+  // returns the datagrams the server sent meanwhile. With `oneByOne` each
+  // event is sent only once the last one has arrived, so a machine too busy
+  // to keep the spacing cannot put two events into one server round.
   constexpr int32_t kEvents = 20;
-  auto datagramsFor = [&](uint32_t intervalMs) -> uint64_t {
+  auto datagramsFor = [&](uint32_t intervalMs, bool oneByOne) -> uint64_t {
     TearDown();
     server::ServerConfig config;
     config.maxConnectionsPerAddress = 64;
@@ -89,6 +91,9 @@ TEST_F(Relay, MessagesGatheredWithinOneSendIntervalLeaveTogetherInOrder) {
     for (int32_t i = 0; i < kEvents; ++i) {
       a.net.RaiseEvent(4, {NetValue(i)}, false);
       PumpFor(0.01);
+      if (oneByOne) {
+        EXPECT_TRUE(WaitUntil([&] { return b.events.size() == static_cast<size_t>(i) + 1; }));
+      }
     }
     EXPECT_TRUE(WaitUntil([&] { return b.events.size() == kEvents; }));
     for (size_t i = 0; i < b.events.size(); ++i)
@@ -97,9 +102,9 @@ TEST_F(Relay, MessagesGatheredWithinOneSendIntervalLeaveTogetherInOrder) {
   };
   // A long interval: one acknowledgement to a per datagram it sent, the
   // events to b in a few datagrams, perhaps pings and a resend or two.
-  EXPECT_LE(datagramsFor(500), uint64_t{kEvents} + 10);
+  EXPECT_LE(datagramsFor(500, false), uint64_t{kEvents} + 10);
   // Without gathering, every event also leaves on its own.
-  EXPECT_GE(datagramsFor(0), uint64_t{kEvents} * 2 - 8);
+  EXPECT_GE(datagramsFor(0, true), uint64_t{kEvents} * 2 - 8);
 }
 
 TEST_F(Relay, ObjectsReachLateJoinersAndLeaveWithTheirOwner) {
