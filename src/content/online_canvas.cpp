@@ -141,6 +141,7 @@ void BuildCreateRoom(GameObject* panel, MultiUI& lobby) {
   Label(p, "PasswordLabel", Localize("online.password", "Password"), {-200, -70}, {200, 50}, 26,
         TextAnchor::MiddleLeft, UIPalette::kTextDim);
   InputField* pass = Input(p, "Password", "online.password", "Password", {90, -70}, {380, 64}, 24);
+  pass->masked = true;
   lobby.newPasswordInput = pass;
   pass->onValueChanged.AddListener([self](const std::string& t) {
     if (MultiUI* m = self.get()) m->SetPassword(t);
@@ -157,6 +158,7 @@ void BuildEnterPassword(GameObject* panel, MultiUI& lobby) {
       Label(p, "Prompt", Localize("enterpass", "Enter the room password"), {0, 110}, {580, 60}, 30);
   lobby.enteredPasswordInput =
       Input(p, "Password", "online.password", "Password", {0, 20}, {420, 64}, 24);
+  lobby.enteredPasswordInput->masked = true;
   OpButton(p, "OK", "ok", "OK", {120, -110}, {200, 72}, "MultiUI.PasswordOK", UIPalette::kGreen);
   OpButton(p, "Close", "cancel", "Cancel", {-120, -110}, {200, 72}, "MultiUI.ClosePasswordPop");
 }

@@ -67,7 +67,15 @@ void InputField::Update() {
 }
 
 void InputField::LateUpdate() {
-  if (textComponent) textComponent->text = text_;
+  if (textComponent) {
+    if (masked) {
+      std::string dots;
+      for (size_t n = Utf8Length(text_); n > 0; --n) dots += "\u2022";
+      textComponent->text = dots;
+    } else {
+      textComponent->text = text_;
+    }
+  }
   if (placeholder) placeholder->SetEnabled(text_.empty() && !isFocused());
 }
 

@@ -16,6 +16,7 @@ class InputField : public Selectable, public PointerClickHandler {
   Text* textComponent = nullptr;
   Text* placeholder = nullptr;
   int characterLimit = 0;  // 0: none, counted in characters (not bytes)
+  bool masked = false;     // shows a dot per character (passwords); text() keeps the typing
   UIEvent<std::string> onValueChanged;
   UIEvent<std::string> onEndEdit;
 

@@ -2,8 +2,10 @@
 #include "platform/core/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "support/ui_fixture.h"
 
@@ -139,6 +141,25 @@ TEST_F(UI, ATapPressedAndReleasedWithinOneFrameStillClicks) {
   EXPECT_EQ(clicks, 0);
   Frames(1);
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UI, AMaskedFieldShowsADotPerCharacterAndKeepsWhatWasTyped) {
+  GameObject* box =
+      UIFactory::CreateRect(canvas->gameObject(), "Field", {0.5f, 0.5f}, {}, {300, 60})->gameObject();
+  Text* shown = UIFactory::CreateText(box, "Text", "", {0.5f, 0.5f}, {}, {300, 60}, 24,
+                                      TextAnchor::MiddleCenter, Color::black());
+  auto* field = box->AddComponent<InputField>();
+  field->textComponent = shown;
+  field->masked = true;
+  field->SetText("\xc5\x9fifre1", false);  // six characters, seven bytes
+  Frames(1);
+  EXPECT_EQ(field->text(), "\xc5\x9fifre1");
+  std::string dots;
+  for (int i = 0; i < 6; ++i) dots += "\u2022";
+  EXPECT_EQ(shown->text, dots);
+  field->masked = false;
+  Frames(1);
+  EXPECT_EQ(shown->text, "\xc5\x9fifre1");
 }
 
 TEST_F(UI, CanvasScalesTheReferenceResolutionToTheWindow) {
