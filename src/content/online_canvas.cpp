@@ -13,6 +13,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_factory.h"
 #include "settings/localize.h"
+#include "settings/localized_text.h"
 
 namespace orv::online_canvas {
 
@@ -29,13 +30,21 @@ Button* OpButton(GameObject* parent, const std::string& name, const std::string&
   Button* b = UIFactory::CreateButton(parent, name, Localize(key, label), kCentre, pos, size, color,
                                       fontSize);
   b->onClick.AddOperation(op);
-  return b;
+  return LocalizedText::BindLabelOf(b, key, label);
 }
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos,
             Vector2 size, int fontSize = 26, TextAnchor align = TextAnchor::MiddleCenter,
             Color color = UIPalette::kText) {
   return UIFactory::CreateText(parent, name, text, kCentre, pos, size, fontSize, align, color);
+}
+
+// A fixed label that follows the language.
+Text* BoundLabel(GameObject* parent, const std::string& name, const std::string& key,
+                 const std::string& fallback, Vector2 pos, Vector2 size, int fontSize = 26,
+                 TextAnchor align = TextAnchor::MiddleCenter, Color color = UIPalette::kText) {
+  return LocalizedText::Bind(Label(parent, name, "", pos, size, fontSize, align, color), key,
+                             fallback);
 }
 
 InputField* Input(GameObject* parent, const std::string& name, const std::string& hintKey,
@@ -50,7 +59,7 @@ InputField* Input(GameObject* parent, const std::string& name, const std::string
   auto* f = box->gameObject()->AddComponent<InputField>();
   f->targetGraphic = box;
   f->textComponent = text;
-  f->placeholder = ph;
+  f->placeholder = LocalizedText::Bind(ph, hintKey, hint);
   f->characterLimit = limit;
   return f;
 }
@@ -121,9 +130,9 @@ GameObject* Overlay(GameObject* parent, const std::string& name, Vector2 size) {
 void BuildCreateRoom(GameObject* panel, MultiUI& lobby) {
   GameObject* p = Overlay(panel, "CreateRoom", {1000, 560});
   lobby.createRoomPanel = p;
-  Label(p, "Title", Localize("online.createroom", "Create room"), {0, 170}, {600, 60}, 36)
+  BoundLabel(p, "Title", "online.createroom", "Create room", {0, 170}, {600, 60}, 36)
       ->fontStyle = FontStyle::Bold;
-  Label(p, "NameLabel", Localize("online.roomname", "Room name"), {-200, 90}, {200, 50}, 26,
+  BoundLabel(p, "NameLabel", "online.roomname", "Room name", {-200, 90}, {200, 50}, 26,
         TextAnchor::MiddleLeft, UIPalette::kTextDim);
   InputField* name = Input(p, "RoomName", "online.roomname", "Room name", {90, 90}, {380, 64}, 24);
   lobby.roomNameInput = name;
@@ -131,14 +140,14 @@ void BuildCreateRoom(GameObject* panel, MultiUI& lobby) {
   name->onValueChanged.AddListener([self](const std::string& t) {
     if (MultiUI* m = self.get()) m->SetRoomNameFree(t);
   });
-  Label(p, "LockLabel", Localize("online.lockroom", "Lock with a password"), {-110, 10}, {380, 50},
+  BoundLabel(p, "LockLabel", "online.lockroom", "Lock with a password", {-110, 10}, {380, 50},
         26, TextAnchor::MiddleLeft, UIPalette::kTextDim);
   Toggle* lock = Switch(p, "Locked", {218, 10});
   lobby.isLockedToggle = lock;
   lock->onValueChanged.AddListener([self](bool on) {
     if (MultiUI* m = self.get()) m->LockToggle(on);
   });
-  Label(p, "PasswordLabel", Localize("online.password", "Password"), {-200, -70}, {200, 50}, 26,
+  BoundLabel(p, "PasswordLabel", "online.password", "Password", {-200, -70}, {200, 50}, 26,
         TextAnchor::MiddleLeft, UIPalette::kTextDim);
   InputField* pass = Input(p, "Password", "online.password", "Password", {90, -70}, {380, 64}, 24);
   pass->masked = true;
@@ -193,7 +202,7 @@ void BuildLobby(GameObject* canvas, UIManager& ui) {
   menu_layout::BackButton(panel, "MultiUI.LeaveRoomBtn");
 
   // Nickname, player count and server location under the title.
-  Label(panel, "NicknameLabel", Localize("online.nickname", "Nickname"), {-400, 165}, {160, 50}, 24,
+  BoundLabel(panel, "NicknameLabel", "online.nickname", "Nickname", {-400, 165}, {160, 50}, 24,
         TextAnchor::MiddleLeft, UIPalette::kTextDim);
   InputField* nick =
       Input(panel, "Nickname", "online.nickname", "Nickname", {-170, 165}, {300, 60}, 16);

@@ -10,6 +10,8 @@
 #include "platform/core/debug.h"
 #include "platform/core/ops.h"
 #include "platform/core/prefs.h"
+#include "platform/ui/text.h"
+#include "settings/localization.h"
 #include "support/local_ads.h"
 
 namespace orv::gametest {
@@ -19,6 +21,22 @@ bool Active(const Ref<GameObject>& go) { return go && go->activeSelf(); }
 
 bool FourDigits(const std::string& name, const std::string& prefix) {
   return std::regex_match(name, std::regex(prefix + "[1-9][0-9]{3}"));
+}
+
+TEST_F(LobbyTest, TheLobbysFixedLabelsFollowALanguageChangeAtOnce) {
+  PlayerPrefs::SetInt("firstCar", 1);
+  MultiUI& lobby = OpenLobby();
+  Ops::Call("MultiUI.CreateRoomBtn");
+  ASSERT_TRUE(Active(lobby.createRoomPanel));
+  GameObject* title = lobby.createRoomPanel->FindChild("Title");
+  ASSERT_NE(title, nullptr);
+  Text* text = title->GetComponent<Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "Create room");
+  Localization::Instance()->SetLanguage("Turkish");
+  EXPECT_EQ(text->text, "Oda olu\u015ftur");
+  Localization::Instance()->SetLanguage("English");
+  EXPECT_EQ(text->text, "Create room");
 }
 
 TEST_F(LobbyTest, ALockedRoomShowsItsCountButNotItsPasswordAndLetsOnlyTheRightOneIn) {
